@@ -1,0 +1,40 @@
+# Set-up entry points: `make run` plays the game, `make test` runs every test.
+BUILD      ?= build
+BUILD_TYPE ?= Release
+CMAKE_FLAGS ?=
+JOBS       ?= $(shell nproc)
+SEED       ?= 1
+
+.PHONY: all deps configure build content test run asan bench clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); fi
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+content: build
+	@bash scripts/content.sh $(BUILD) $(SEED)
+
+test: content
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+run: content
+	@bash scripts/run.sh $(BUILD)
+
+# Sanitizer build: the same tests under AddressSanitizer and UBSan.
+asan:
+	@$(MAKE) --no-print-directory BUILD=build-asan BUILD_TYPE=Debug \
+	  CMAKE_FLAGS="-DQUIBBLY_SANITIZE=ON -DQUIBBLY_BENCH=OFF" test
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the game's content into BUILD/assets and BUILD/server once; the stamp
+# holds the tool's hash and the seed, so a changed generator rebuilds it.
+set -euo pipefail
+BUILD=${1:-build}
+SEED=${2:-1}
+TOOL="$BUILD/tools/quibbly-content"
+[ -x "$TOOL" ] || { echo "content: $TOOL not built yet, skipping"; exit 0; }
+stamp="$BUILD/content.stamp"
+want="$(sha1sum "$TOOL" | cut -d' ' -f1) seed=$SEED"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then exit 0; fi
+rm -rf "$BUILD/assets" "$BUILD/server"
+"$TOOL" build --out "$BUILD" --seed "$SEED"
+echo "$want" > "$stamp"

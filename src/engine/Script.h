@@ -1,0 +1,70 @@
+#pragma once
+// The headless script: one command a line, '#' comments, double quotes for
+// arguments with spaces. The whole script is checked before anything runs.
+// Each command turns into actions: something done before a number of frames.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+
+struct ScriptLine {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+};
+
+class ScriptRunner {
+public:
+    struct Action {
+        std::function<void()> run;  // may be empty
+        int frames = 0;             // frames stepped after run
+    };
+    // Checks the arguments; returns "" when fine, else what is wrong.
+    using Validator = std::function<std::string(const ScriptLine&)>;
+    // Appends the actions of a command.
+    using Expander = std::function<void(ScriptRunner&, const ScriptLine&, std::vector<Action>&)>;
+    // Adds its part to the dump JSON.
+    using DumpProvider = std::function<void(nlohmann::json&)>;
+
+    explicit ScriptRunner(Engine& engine);
+
+    static void RegisterCommand(const std::string& name, Validator validate, Expander expand);
+    static void AddDumpProvider(const std::string& name, DumpProvider provider);
+    static void RemoveDumpProvider(const std::string& name);
+
+    // Parses and checks every line. On error returns false with
+    // "line N: message" in `error` and nothing queued.
+    bool Load(const std::string& text, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+
+    // Runs the next action and its frames; false once the script is over.
+    bool RunNext();
+    bool finished() const { return next_ >= actions_.size(); }
+    void RunAll();
+
+    Engine& engine() { return engine_; }
+    nlohmann::json Dump() const;
+    bool WriteDump(const std::string& path) const;
+
+    // Frames for a span of game seconds at the engine's fixed frame step.
+    int FramesFor(double seconds) const;
+
+    // Helpers for commands.
+    static bool ParseNumber(const std::string& s, double& out);
+    static bool ParseInt(const std::string& s, long long& out);
+    static std::vector<std::string> Tokenize(const std::string& line, std::string& error);
+
+private:
+    Engine& engine_;
+    std::vector<Action> actions_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine

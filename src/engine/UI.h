@@ -1,0 +1,229 @@
+#pragma once
+// UI components as data: the renderer draws Graphics, the event system raycasts
+// them, and the interactive ones react to pointer events.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/EventSystem.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+// A listener list, Unity-event style. Listeners added while invoking run next time.
+template <class... Args>
+class Signal {
+public:
+    using Fn = std::function<void(Args...)>;
+    int AddListener(Fn fn) {
+        listeners_.push_back({next_, std::move(fn)});
+        return next_++;
+    }
+    void RemoveListener(int id) { std::erase_if(listeners_, [id](auto& l) { return l.first == id; }); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t size() const { return listeners_.size(); }
+    void Invoke(Args... args) const {
+        auto copy = listeners_;
+        for (auto& l : copy) l.second(args...);
+    }
+
+private:
+    std::vector<std::pair<int, Fn>> listeners_;
+    int next_ = 1;
+};
+
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+// Something the renderer draws and the event system can hit.
+class Graphic : public Behaviour {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    // Material: a name the renderer knows ("" = plain) and its parameters.
+    std::string material;
+    std::map<std::string, float> materialFloats;
+    std::map<std::string, Vec4> materialVectors;
+    void SetFloat(const std::string& name, float v) { materialFloats[name] = v; }
+    void SetVector(const std::string& name, Vec4 v) { materialVectors[name] = v; }
+    // Lets a graphic refuse hits at some points (a mask with a hole).
+    virtual bool IsRaycastLocationValid(Vec2 /*world*/) const { return true; }
+    // Alpha after every canvas group up the tree.
+    float EffectiveAlpha() const;
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+public:
+    std::string sprite;          // texture path relative to the assets root
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    int fillOrigin = 0;          // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: start edge
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    float border[4] = {0, 0, 0, 0};  // sliced: left, bottom, right, top in texture pixels
+    // Draws only the outline ring (marks) when > 0: stroke width in local units.
+    float outlineOnly = 0;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    std::string font = "ARLRDBD";  // font slot
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool bestFit = false;        // shrink to fit the rect
+    int minSize = 10;
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0;
+    bool rightToLeft = false;    // set for shaped Arabic display strings
+};
+
+// Multiplies alpha for its subtree; can stop its subtree from being hit.
+class CanvasGroup : public Behaviour {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+// Children of a node with this draw only inside its rect.
+class RectMask : public Behaviour {};
+
+// Interactable state shared by Button, Toggle and Scrollbar.
+class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
+                   public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    bool interactable = true;
+    // Tint applied to the target graphic's colour by state; none by default.
+    bool tint = false;
+    Color normalColor = Color::White(), pressedColor = Color::Grey(0.8f), disabledColor = Color::Grey(0.6f, 0.7f);
+    Graphic* targetGraphic = nullptr;
+    bool IsInteractable() const;  // also false under a non-interactable canvas group
+    bool isPressed() const { return pressed_; }
+    bool isHovered() const { return hovered_; }
+    void OnPointerDown(PointerEventData&) override;
+    void OnPointerUp(PointerEventData&) override;
+    void OnPointerEnter(PointerEventData&) override;
+    void OnPointerExit(PointerEventData&) override;
+    void OnUpdate(float dt) override;
+    Signal<> onDown, onUp;
+
+protected:
+    bool pressed_ = false, hovered_ = false;
+};
+
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
+public:
+    Signal<> onClick;
+    void OnPointerClick(PointerEventData&) override;
+    void OnSubmit() override;
+};
+
+class ToggleGroup;
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on, bool notify = true);
+    void SetGroup(ToggleGroup* g);
+    ToggleGroup* group() const { return group_; }
+    Node* graphic = nullptr;  // shown while on
+    Signal<bool> onValueChanged;
+    void OnPointerClick(PointerEventData&) override;
+    void OnDestroy() override;
+
+private:
+    bool isOn_ = false;
+    ToggleGroup* group_ = nullptr;
+};
+
+class ToggleGroup : public Behaviour {
+public:
+    bool allowSwitchOff = false;
+    void Register(Toggle* t);
+    void Unregister(Toggle* t);
+    void NotifyOn(Toggle* t);
+    bool AnyOn() const;
+    Toggle* ActiveToggle() const;
+    const std::vector<Toggle*>& toggles() const { return toggles_; }
+    void OnDestroy() override;
+
+private:
+    std::vector<Toggle*> toggles_;
+};
+
+class Scrollbar : public Selectable, public IDragHandler {
+public:
+    enum class Direction { LeftToRight, BottomToTop, TopToBottom };
+    Direction direction = Direction::BottomToTop;
+    float value() const { return value_; }
+    void SetValue(float v, bool notify = true);
+    float size = 0.2f;        // handle size, 0..1 of the track
+    Node* handle = nullptr;
+    Signal<float> onValueChanged;
+    void OnDrag(PointerEventData&) override;
+    void OnUpdate(float dt) override;
+
+private:
+    float value_ = 0;
+};
+
+// Drags a content rect inside a viewport, with inertia and clamping.
+class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler,
+                   public IEndDragHandler, public IScrollHandler {
+public:
+    Node* content = nullptr;
+    Node* viewport = nullptr;   // defaults to this node
+    bool horizontal = false, vertical = true;
+    bool inertia = true;
+    float decelerationRate = 0.135f;
+    float scrollSensitivity = 40;
+    Scrollbar* verticalScrollbar = nullptr;
+    Scrollbar* horizontalScrollbar = nullptr;
+    Vec2 velocity;
+    Signal<Vec2> onValueChanged;  // normalized position
+
+    // 0 = bottom/left, 1 = top/right, as usual for scroll views.
+    Vec2 normalizedPosition() const;
+    void SetNormalizedPosition(Vec2 p);
+    bool dragging() const { return dragging_; }
+
+    void OnBeginDrag(PointerEventData&) override;
+    void OnDrag(PointerEventData&) override;
+    void OnEndDrag(PointerEventData&) override;
+    void OnScroll(PointerEventData&, float wheel) override;
+    void OnLateUpdate(float dt) override;
+
+private:
+    Vec2 Overflow() const;  // how far the content is bigger than the viewport
+    void Clamp();
+    void SyncBars();
+    bool dragging_ = false;
+    Vec2 dragStartContent, dragStartPointer;
+};
+
+// Lays out active children in a grid from the upper left.
+class GridLayout : public Behaviour {
+public:
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    int columns = 0;            // 0 = as many as fit
+    float paddingLeft = 0, paddingTop = 0;
+    bool resizeToFit = false;   // grow this node's height to hold every row
+    void Layout();
+    void OnLateUpdate(float) override { Layout(); }
+};
+
+}  // namespace engine
