@@ -1,1 +1,194 @@
-int main() { return 0; }
+// quibbly: command line, settings and the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/DateTime.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Script.h"
+#include "engine/Settings.h"
+#include "scenes/Scenes.h"
+#if __has_include("platform/Platform.h")
+#include "platform/Platform.h"
+#define QUIBBLY_HAS_PLATFORM 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string dataDir;
+    std::string assets;
+    std::string contentUrl;
+    std::vector<std::pair<std::string, std::string>> sets;
+    bool headless = false;
+    std::string script;
+    std::optional<long long> frames;
+    std::optional<unsigned long long> seed;
+    std::optional<engine::DateTime> clock;
+    bool testMode = false;
+    std::string screenshotDir;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "quibbly: %s\n", message.c_str());
+    std::exit(2);
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasInline = true;
+        }
+        auto value = [&]() -> std::string {
+            if (hasInline) return inlineValue;
+            if (i + 1 >= argc) Fail(a + ": missing value");
+            return argv[++i];
+        };
+        auto flag = [&] {
+            if (hasInline) Fail(a + ": takes no value");
+        };
+        if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--assets") o.assets = value();
+        else if (a == "--content-url") o.contentUrl = value();
+        else if (a == "--screenshot-dir") o.screenshotDir = value();
+        else if (a == "--set") {
+            std::string kv = value();
+            auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) Fail("--set: expected KEY=VALUE, got '" + kv + "'");
+            o.sets.push_back({kv.substr(0, eq), kv.substr(eq + 1)});
+        } else if (a == "--headless") { flag(); o.headless = true; }
+        else if (a == "--test-mode") { flag(); o.testMode = true; }
+        else if (a == "--script") o.script = value();
+        else if (a == "--frames") {
+            std::string v = value();
+            long long n;
+            if (!engine::ScriptRunner::ParseInt(v, n) || n < 0) Fail("--frames: expected a whole number, got '" + v + "'");
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::string v = value();
+            long long n;
+            if (!engine::ScriptRunner::ParseInt(v, n) || n < 0) Fail("--seed: expected a whole number, got '" + v + "'");
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--clock") {
+            std::string v = value();
+            auto t = engine::DateTime::ParseExact(v, "yyyy/MM/dd HH:mm:ss");
+            if (!t) Fail("--clock: expected \"yyyy/MM/dd HH:mm:ss\", got '" + v + "'");
+            o.clock = *t;
+        } else {
+            Fail("unknown option " + a);
+        }
+    }
+    if (!o.script.empty() && !o.headless) Fail("--script: needs --headless");
+    return o;
+}
+
+// The assets folder: the option, else next to the binary's build tree.
+fs::path FindAssets(const Options& o, const char* argv0) {
+    if (!o.assets.empty()) return o.assets;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0);
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets", fs::path("build/assets")})
+        if (fs::exists(p / "settings.json")) return p;
+    return "build/assets";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt = Parse(argc, argv);
+    using namespace engine;
+
+    fs::path assets = FindAssets(opt, argv[0]);
+    auto& settings = Settings::Get();
+    settings.LoadFile((assets / "settings.json").string());
+    if (!opt.contentUrl.empty()) settings.Set("content_url", opt.contentUrl);
+    for (auto& [k, v] : opt.sets) settings.Set(k, v);
+    if (opt.testMode) settings.Set("test_mode", "1");
+    if (opt.headless) settings.Set("headless", "1");
+
+    fs::path data = opt.dataDir.empty() ? Resources::DefaultPersistentRoot() : fs::path(opt.dataDir);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) Fail("--data-dir: cannot create " + data.string());
+    SetLogFile((data / "quibbly.log").string());
+    if (opt.headless) SetLogQuiet(settings.GetBool("quiet", true));
+
+    auto& resources = Resources::Get();
+    resources.SetResourcesRoot(assets);
+    resources.SetPersistentRoot(data);
+    PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName);
+
+    Random::Get().Seed(opt.seed.value_or(opt.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    std::unique_ptr<Clock> clock;
+    if (opt.headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
+    else clock = std::make_unique<RealClock>();
+    Engine engine(std::move(clock));
+    if (opt.clock) LocalClock::Get().SetStart(*opt.clock, engine.clock().Now());
+
+#ifdef QUIBBLY_HAS_PLATFORM
+    auto platform = platform::Platform::Create(engine, opt.headless, settings.GetInt("window_width", 540),
+                                               settings.GetInt("window_height", 960));
+    if (!platform) Fail("cannot open a window (try --headless)");
+    engine.onRender = [&] { platform->Render(); };
+    if (!opt.screenshotDir.empty()) platform::SetScreenshotDir(opt.screenshotDir);
+#else
+    if (!opt.headless) Fail("this build has no window support; run with --headless");
+    engine.screenSize = {1080, 1920};
+#endif
+
+    std::string first = scenes::RegisterAll(engine);
+    engine.LoadScene(first);
+
+    int rc = 0;
+    if (opt.headless) {
+        ScriptRunner runner(engine);
+        if (!opt.script.empty()) {
+            std::string error;
+            if (!runner.LoadFile(opt.script, error)) Fail(opt.script + ": " + error);
+        }
+        // Let the first scene come up before the script starts.
+        for (int i = 0; i < 4 && !engine.quitRequested(); ++i) engine.Step();
+        runner.RunAll();
+        if (opt.frames)
+            for (long long i = 0; i < *opt.frames && !engine.quitRequested(); ++i) engine.Step();
+    } else {
+        using clk = std::chrono::steady_clock;
+        const auto frame = std::chrono::microseconds(16667);
+        auto next = clk::now();
+        long long count = 0;
+        while (!engine.quitRequested()) {
+#ifdef QUIBBLY_HAS_PLATFORM
+            platform->PumpEvents();
+#endif
+            engine.Step();
+            if (opt.frames && ++count >= *opt.frames) break;
+            next += frame;
+            auto now = clk::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else next = now;
+        }
+    }
+    PreferenceStore::Default().Close();
+    SetLogFile("");
+    return rc;
+}

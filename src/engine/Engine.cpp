@@ -116,11 +116,10 @@ Node* Engine::CreateCanvas(const std::string& name, int sortingOrder, bool persi
 }
 
 void Engine::DontDestroyOnLoad(Node* node) {
-    if (!node) return;
-    Node* top = node;
-    while (top->parent_ && !top->parent_->isRoot_) top = top->parent_;
-    if (top->parent_ == persistentRoot_.get()) return;
-    top->SetParent(persistentRoot_.get(), true);
+    // The node itself moves to the top of the persistent root; its old
+    // parents stay with their scene.
+    if (!node || node->parent_ == persistentRoot_.get() || node->isRoot_) return;
+    node->SetParent(persistentRoot_.get(), true);
 }
 
 std::vector<Node*> Engine::CanvasesInDrawOrder() const {
@@ -388,7 +387,8 @@ void Engine::RunInvokes() {
     size_t count = invokes_.size();
     for (size_t i = 0; i < count && i < invokes_.size(); ++i) {
         if (invokes_[i].cancelled) continue;
-        if (invokes_[i].ownerLife.expired() || invokes_[i].owner->destroyed_) {
+        Behaviour* owner = invokes_[i].owner;
+        if (invokes_[i].ownerLife.expired() || owner->destroyed_ || (owner->node_ && owner->node_->destroyPending_)) {
             invokes_[i].cancelled = true;
             continue;
         }

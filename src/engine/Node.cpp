@@ -220,8 +220,11 @@ void Node::PropagateActive(bool visible) {
         }
         if (life.use_count() == 0) return;
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        Node* c = children_[i].get();
+    // A snapshot: a hook may move or add children while we walk them.
+    std::vector<std::pair<Node*, LifeWeak>> kids;
+    for (auto& c : children_) kids.push_back({c.get(), c->life_});
+    for (auto& [c, alive] : kids) {
+        if (alive.expired() || c->parent_ != this) continue;
         if (c->active_ && !c->destroyPending_ && activeInHierarchy() == visible) c->PropagateActive(visible);
     }
 }

@@ -1,0 +1,19 @@
+#include "scenes/Scenes.h"
+
+#include "engine/Engine.h"
+#if __has_include("scenes/DemoScene.h")
+#include "scenes/DemoScene.h"
+#endif
+
+namespace scenes {
+
+std::string RegisterAll(engine::Engine& engine) {
+#if __has_include("scenes/DemoScene.h")
+    engine.RegisterScene("Demo", [](engine::Node& root) { BuildDemoScene(root); });
+#else
+    engine.RegisterScene("Demo", [](engine::Node&) {});
+#endif
+    return "Demo";
+}
+
+}  // namespace scenes
