@@ -1,0 +1,214 @@
+#include "engine/Http.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <exception>
+#include <mutex>
+#include <string_view>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Once per process and never cleaned up: curl_global_cleanup is not safe while
+// anything else in the process might still use curl, and the OS frees it anyway.
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) LogError("http: curl_global_init failed");
+    });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- HttpRequest ----
+
+HttpRequest::HttpRequest(Key, std::string url) : url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() {
+    if (client_) client_->Detach(*this);
+    if (easy_) curl_easy_cleanup(easy_);
+}
+
+float HttpRequest::progress() const {
+    if (done_) return 1.0f;
+    if (!contentLength_ || *contentLength_ <= 0) return 0.0f;
+    return std::min(1.0f, float(double(body_.size()) / double(*contentLength_)));
+}
+
+size_t HttpRequest::OnBody(char* data, size_t size, size_t n, void* self) {
+    auto* r = static_cast<HttpRequest*>(self);
+    r->body_.insert(r->body_.end(), data, data + size * n);
+    return size * n;
+}
+
+size_t HttpRequest::OnHeader(char* data, size_t size, size_t n, void* self) {
+    auto* r = static_cast<HttpRequest*>(self);
+    std::string_view line(data, size * n);
+    if (StartsWithNoCase(line, "HTTP/")) {
+        // A new response (after a redirect or a 100 Continue): forget the last one.
+        r->statusLine_ = std::string(Trim(line));
+        r->contentLength_.reset();
+    } else if (StartsWithNoCase(line, "content-length:")) {
+        auto value = Trim(line.substr(15));
+        long long length = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (ec == std::errc() && end == value.data() + value.size() && length >= 0) r->contentLength_ = length;
+    }
+    return size * n;
+}
+
+void HttpRequest::Complete(CURLcode code, const std::string& message) {
+    done_ = true;
+    result_ = code;
+    if (easy_ && code == CURLE_OK) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
+    if (code != CURLE_OK) {
+        responseCode_ = 0;
+        error_ = !message.empty() ? message : errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+    } else if (responseCode_ >= 400) {
+        error_ = !statusLine_.empty() ? statusLine_ : "HTTP " + std::to_string(responseCode_);
+    }
+}
+
+void HttpRequest::Abort() {
+    if (done_) return;
+    HttpClient* client = client_;
+    if (client) client->Detach(*this);
+    Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
+    if (client) client->Deliver(*this);
+}
+
+// ---- HttpClient ----
+
+HttpClient::HttpClient() {
+    GlobalInit();
+    multi_ = curl_multi_init();
+    if (!multi_) LogError("http: curl_multi_init failed");
+}
+
+HttpClient::~HttpClient() {
+    // Requests may outlive the client (they are shared); cut them loose first.
+    while (!active_.empty()) {
+        HttpRequest* r = active_.begin()->second;
+        Detach(*r);
+        r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
+    }
+    if (multi_) curl_multi_cleanup(multi_);
+}
+
+HttpClient& HttpClient::Get() {
+    static HttpClient client;
+    return client;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double timeoutSeconds) {
+    auto r = std::make_shared<HttpRequest>(HttpRequest::Key{}, url);
+    r->easy_ = curl_easy_init();
+    if (!multi_ || !r->easy_) {
+        r->Complete(CURLE_FAILED_INIT, "cannot start request");
+        Deliver(*r);
+        return r;
+    }
+    CURL* e = r->easy_;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer_);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // URLs come from the content server; a redirect must not reach local files.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Quibbly/1.0");
+    if (timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(timeoutSeconds * 1000.0 + 0.5));
+
+    CURLMcode mc = curl_multi_add_handle(multi_, e);
+    if (mc != CURLM_OK) {
+        r->Complete(CURLE_FAILED_INIT, curl_multi_strerror(mc));
+        Deliver(*r);
+        return r;
+    }
+    r->client_ = this;
+    active_[e] = r.get();
+    return r;
+}
+
+void HttpClient::Detach(HttpRequest& r) {
+    if (r.client_ != this) return;
+    curl_multi_remove_handle(multi_, r.easy_);
+    active_.erase(r.easy_);
+    r.client_ = nullptr;
+}
+
+void HttpClient::Deliver(HttpRequest& r) { completed_.push_back(r.weak_from_this()); }
+
+void HttpClient::Poll() {
+    if (multi_ && !active_.empty()) {
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi_, &running);
+        if (mc != CURLM_OK) LogError(std::string("http: ") + curl_multi_strerror(mc));
+        // Collect first, finish after: the message pointers die with their handles.
+        std::vector<std::pair<CURL*, CURLcode>> finished;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
+            if (msg->msg == CURLMSG_DONE) finished.emplace_back(msg->easy_handle, msg->data.result);
+        for (auto [easy, code] : finished) {
+            auto it = active_.find(easy);
+            if (it == active_.end()) continue;
+            HttpRequest& r = *it->second;
+            Detach(r);
+            r.Complete(code);
+            Deliver(r);
+        }
+    }
+    // Callbacks last, so one that starts, aborts or drops requests sees a settled
+    // client; whatever it completes is delivered at the next Poll.
+    auto ready = std::move(completed_);
+    completed_.clear();
+    for (auto& weak : ready) {
+        auto r = weak.lock();
+        if (!r || !r->onDone) continue;
+        auto callback = std::move(r->onDone);
+        r->onDone = nullptr;
+        try {
+            callback(*r);
+        } catch (const std::exception& e) {
+            LogError(std::string("http: callback for ") + r->url() + " threw: " + e.what());
+        }
+    }
+}
+
+void HttpClient::Wait(int ms) {
+    if (!multi_ || ms <= 0) return;
+    if (active_.empty() || !completed_.empty()) return;
+    curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+}
+
+void HttpClient::CancelAll() {
+    std::vector<HttpRequest*> all;
+    all.reserve(active_.size());
+    for (auto& [easy, r] : active_) all.push_back(r);
+    for (HttpRequest* r : all) r->Abort();
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Regular files of a folder, in name order.
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (IsFile(it->path())) out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadTextFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBinaryFile(const fs::path& path) {
+    auto text = ReadTextFile(path);
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+Resources::Resources() : persistentRoot_(DefaultPersistentRoot()) {}
+
+Resources& Resources::Get() {
+    static Resources r;
+    return r;
+}
+
+fs::path Resources::DefaultPersistentRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "quibbly";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "quibbly";
+    return fs::path("quibbly-data");
+}
+
+void Resources::SetResourcesRoot(fs::path root) { resourcesRoot_ = std::move(root); }
+void Resources::SetStreamingRoot(fs::path root) { streamingRoot_ = std::move(root); }
+
+void Resources::SetPersistentRoot(fs::path root) {
+    persistentRoot_ = std::move(root);
+    persistentReady_ = false;
+}
+
+fs::path Resources::streamingRoot() const { return streamingRoot_.empty() ? resourcesRoot_ : streamingRoot_; }
+
+std::optional<fs::path> Resources::SafeRelative(const std::string& rel) {
+    fs::path p(rel);
+    fs::path normal = p.lexically_normal();
+    bool escapes = rel.find('\0') != std::string::npos || p.is_absolute() || p.has_root_name() ||
+                   (!normal.empty() && *normal.begin() == "..");
+    if (escapes) {
+        LogWarning("resources: refused path outside its folder: " + rel);
+        return std::nullopt;
+    }
+    if (normal == ".") return fs::path();
+    return normal;
+}
+
+std::optional<fs::path> Resources::Find(const std::string& path) const {
+    auto rel = SafeRelative(path);
+    if (!rel || rel->empty()) return std::nullopt;
+    fs::path full = resourcesRoot_ / *rel;
+    if (IsFile(full)) return full;
+    // Resources are named without their extension, as content refers to them.
+    std::string name = full.filename().string();
+    for (const auto& file : FilesIn(full.parent_path()))
+        if (file.stem().string() == name) return file;
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+    auto file = Find(path);
+    return file ? ReadTextFile(*file) : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& path) const {
+    auto file = Find(path);
+    return file ? ReadBinaryFile(*file) : std::nullopt;
+}
+
+std::vector<std::string> Resources::List(const std::string& folder) const {
+    std::vector<std::string> names;
+    auto rel = SafeRelative(folder);
+    if (!rel) return names;
+    for (const auto& file : FilesIn(resourcesRoot_ / *rel)) names.push_back(file.stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+fs::path Resources::StreamingPath(const std::string& rel) const {
+    auto safe = SafeRelative(rel);
+    if (!safe) return {};
+    return safe->empty() ? streamingRoot() : streamingRoot() / *safe;
+}
+
+void Resources::EnsurePersistent() const {
+    if (persistentReady_) return;
+    std::error_code ec;
+    fs::create_directories(persistentRoot_, ec);
+    if (ec) LogError("resources: cannot create " + persistentRoot_.string() + ": " + ec.message());
+    else persistentReady_ = true;
+}
+
+fs::path Resources::PersistentPath(const std::string& rel) const {
+    auto safe = SafeRelative(rel);
+    if (!safe) return {};
+    EnsurePersistent();
+    return safe->empty() ? persistentRoot_ : persistentRoot_ / *safe;
+}
+
+std::string Resources::persistentDataPath() const {
+    EnsurePersistent();
+    std::string s = persistentRoot_.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace engine
