@@ -10,30 +10,40 @@ namespace engine {
 namespace {
 
 // Depth-first, children after their parent, so later entries draw on top.
-void Collect(Node* n, bool blocked, Vec2 world, std::vector<Node*>& hits) {
+// World matrices and sizes are carried down the walk, not rebuilt per node.
+void Collect(Node* n, const Affine& parentWorld, const Rect& parentRect, bool blocked, Vec2 world,
+             std::vector<Node*>& hits) {
     if (!n->activeSelf() || n->destroyed()) return;
-    if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) blocked = true;
-    if (!blocked) {
-        for (auto& b : n->behaviours()) {
-            auto* gr = dynamic_cast<Graphic*>(b.get());
-            if (!gr || gr->destroyed() || !gr->enabled() || !gr->raycastTarget) continue;
-            Vec2 local = n->WorldToLocal(world);
-            if (n->rect().Contains(local) && gr->IsRaycastLocationValid(world)) {
-                hits.push_back(n);
-                break;
-            }
-        }
+    Affine m = parentWorld * n->LocalMatrixIn(parentRect);
+    Vec2 size = n->SizeIn({parentRect.w, parentRect.h});
+    Rect r{-n->pivot.x * size.x, -n->pivot.y * size.y, size.x, size.y};
+    Graphic* target = nullptr;
+    bool mask = false;
+    for (auto& b : n->behaviours()) {
+        Behaviour* bh = b.get();
+        unsigned roles = bh->roles();
+        if (!roles || bh->destroyed() || !bh->enabled()) continue;
+        if ((roles & Behaviour::kCanvasGroup) && !static_cast<CanvasGroup*>(bh)->blocksRaycasts) blocked = true;
+        if ((roles & Behaviour::kGraphic) && !target && static_cast<Graphic*>(bh)->raycastTarget)
+            target = static_cast<Graphic*>(bh);
+        if (roles & Behaviour::kRectMask) mask = true;
     }
+    bool inside = false;
+    if (target || mask) inside = r.Contains(m.Inverse().Apply(world));
+    if (!blocked && target && inside && target->IsRaycastLocationValid(world)) hits.push_back(n);
     // A RectMask clips hits on its children as it clips their drawing.
-    if (n->GetComponent<RectMask>() && !n->rect().Contains(n->WorldToLocal(world))) return;
-    for (auto& c : n->children()) Collect(c.get(), blocked, world, hits);
+    if (mask && !inside) return;
+    for (auto& c : n->children()) Collect(c.get(), m, r, blocked, world, hits);
 }
 
 }  // namespace
 
 std::vector<Node*> EventSystem::RaycastAll(Vec2 world) const {
     std::vector<Node*> hits;
-    for (Node* canvas : engine_.CanvasesInDrawOrder()) Collect(canvas, false, world, hits);
+    for (Node* canvas : engine_.CanvasesInDrawOrder()) {
+        Node* p = canvas->parent();
+        Collect(canvas, p ? p->WorldMatrix() : Affine{}, p ? p->rect() : Rect{}, false, world, hits);
+    }
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

@@ -266,26 +266,29 @@ void Node::Destroy(Behaviour* b) {
 
 // ----------------------------------------------------------------- geometry
 
-Vec2 Node::size() const {
-    if (!parent_) return sizeDelta;
-    Vec2 ps = parent_->size();
+Vec2 Node::SizeIn(Vec2 ps) const {
     return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
+
+Vec2 Node::size() const { return parent_ ? SizeIn(parent_->size()) : sizeDelta; }
 
 Rect Node::rect() const {
     Vec2 s = size();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
+Affine Node::LocalMatrixIn(const Rect& pr) const {
+    Vec2 a{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x, anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
+    Vec2 ref{pr.x + pr.w * a.x, pr.y + pr.h * a.y};
+    Affine m = Affine::Translate(ref + localPosition.xy());
+    if (localRotation != 0) m = m * Affine::Rotate(localRotation);
+    if (localScale.x != 1 || localScale.y != 1) m = m * Affine::Scale(localScale);
+    return m;
+}
+
 Affine Node::LocalMatrix() const {
-    Vec2 ref;
-    if (parent_) {
-        Rect pr = parent_->rect();
-        Vec2 a{
-            anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x, anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
-        ref = {pr.x + pr.w * a.x, pr.y + pr.h * a.y};
-    }
-    return Affine::Translate(ref + localPosition.xy()) * Affine::Rotate(localRotation) * Affine::Scale(localScale);
+    if (!parent_) return LocalMatrixIn({0, 0, 0, 0});
+    return LocalMatrixIn(parent_->rect());
 }
 
 Affine Node::WorldMatrix() const {

@@ -38,6 +38,10 @@ public:
     LifeWeak life() const { return life_; }
     bool destroyed() const { return destroyed_; }
 
+    // Cheap role flags so hot walks need no dynamic_cast.
+    enum Role : unsigned { kGraphic = 1, kCanvasGroup = 2, kRectMask = 4 };
+    unsigned roles() const { return roles_; }
+
     // Hooks.
     virtual void OnCreate() {}
     virtual void OnStart() {}
@@ -74,6 +78,9 @@ private:
     bool started_ = false;
     bool shown_ = false;
     bool destroyed_ = false;
+
+protected:
+    unsigned roles_ = 0;
 };
 
 class Node {
@@ -158,6 +165,9 @@ public:
     Vec2 size() const;                    // rect size in local units
     Rect rect() const;                    // local rect, origin at the pivot
     Affine LocalMatrix() const;           // local -> parent local
+    // The same, given the parent's size and rect (for walks that carry them down).
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Affine LocalMatrixIn(const Rect& parentRect) const;
     Affine WorldMatrix() const;           // local -> world (screen pixels, y up)
     Vec2 worldPosition() const;           // pivot in world space
     void SetWorldPosition(Vec2 world);

@@ -40,6 +40,7 @@ struct Vec4 {
 // Something the renderer draws and the event system can hit.
 class Graphic : public Behaviour {
 public:
+    Graphic() { roles_ |= kGraphic; }
     Color color = Color::White();
     bool raycastTarget = true;
     // Material: a name the renderer knows ("" = plain) and its parameters.
@@ -92,6 +93,7 @@ public:
 // Multiplies alpha for its subtree; can stop its subtree from being hit.
 class CanvasGroup : public Behaviour {
 public:
+    CanvasGroup() { roles_ |= kCanvasGroup; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -99,7 +101,10 @@ public:
 };
 
 // Children of a node with this draw only inside its rect.
-class RectMask : public Behaviour {};
+class RectMask : public Behaviour {
+public:
+    RectMask() { roles_ |= kRectMask; }
+};
 
 // Interactable state shared by Button, Toggle and Scrollbar.
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,

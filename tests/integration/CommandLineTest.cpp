@@ -1,0 +1,92 @@
+// Runs the real binary: option errors, script errors and a scripted session.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string err;
+};
+
+Result RunQuibbly(const std::string& args) {
+    fs::path errFile = fs::temp_directory_path() / ("quibbly_cli_" + std::to_string(::getpid()) + ".err");
+    std::string cmd = std::string(QUIBBLY_BINARY_DIR) + "/quibbly " + args + " 2>" + errFile.string() + " >/dev/null";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    fs::remove(errFile);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("quibbly_cli_" + std::to_string(::getpid()) + "_" +
+                                            std::to_string(std::rand()));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+}  // namespace
+
+TEST(CommandLine, BadOptionsExitWithTwoAndNameTheOption) {
+    struct Case { const char* args; const char* names; };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--frames ten", "--frames"},
+        {"--frames -1", "--frames"},
+        {"--seed x", "--seed"},
+        {"--clock \"2024-01-01 10:00:00\"", "--clock"},
+        {"--clock \"2024/13/01 10:00:00\"", "--clock"},
+        {"--set novalue", "--set"},
+        {"--data-dir", "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunQuibbly(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << c.args << " -> " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(CommandLine, MalformedScriptLineNamesItsNumberAndPlaysNothing) {
+    TempDir dir;
+    std::ofstream(dir.path / "s.txt") << "# comment\nwait 1\ndump " << (dir.path / "d.json").string()
+                                      << "\ntap 10\n";
+    Result r = RunQuibbly("--headless --data-dir " + (dir.path / "data").string() + " --script " + (dir.path / "s.txt").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path / "d.json"));  // the dump on line 3 never ran
+}
+
+TEST(CommandLine, ScriptWritesPreferencesAndDumpsThem) {
+    TempDir dir;
+    fs::path dump = dir.path / "d.json";
+    std::ofstream(dir.path / "s.txt") << "pref \"Total Coin\" int 100\npref Name string \"a b\"\n"
+                                         "pref Ratio float 0.5\nwait 0.5\ndump " << dump.string() << "\nquit\nwait 100\n";
+    Result r = RunQuibbly("--headless --seed 3 --clock \"2024/05/01 23:59:30\" --data-dir " + (dir.path / "data").string() +
+                   " --script " + (dir.path / "s.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["prefs"]["Total Coin"]["value"], 100);
+    EXPECT_EQ(j["prefs"]["Total Coin"]["type"], "int");
+    EXPECT_EQ(j["prefs"]["Name"]["value"], "a b");
+    EXPECT_EQ(j["prefs"]["Ratio"]["type"], "float");
+    EXPECT_GE(j["frame"].get<int>(), 30);
+    // 30 s after the start clock plus the frames before the script.
+    EXPECT_EQ(j["localTime"].get<std::string>().substr(0, 10), "2024/05/01");
+    EXPECT_TRUE(j.contains("scene"));
+}
