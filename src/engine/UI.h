@@ -1,7 +1,9 @@
 #pragma once
 // UI components as data: the renderer draws Graphics, the event system raycasts
 // them, and the interactive ones react to pointer events.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,12 +57,20 @@ public:
     float EffectiveAlpha() const;
 };
 
+// Decoded pixels an Image can show instead of a sprite file (downloaded
+// pictures live outside the assets tree). Straight RGBA, top row first.
+struct ImagePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
     std::string sprite;          // texture path relative to the assets root
+    std::shared_ptr<const ImagePixels> pixels;  // drawn instead of sprite when set
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
