@@ -5,24 +5,10 @@
 
 #include "engine/DateTime.h"
 #include "engine/Log.h"
-#if __has_include("engine/Tween.h")
-#include "engine/Tween.h"
-#define QUIBBLY_HAS_TWEENS 1
-#endif
-#if __has_include("engine/Http.h")
 #include "engine/Http.h"
-#define QUIBBLY_HAS_HTTP 1
-#endif
+#include "engine/Tween.h"
 
 namespace engine {
-
-#ifndef QUIBBLY_HAS_TWEENS
-class TweenManager {
-public:
-    void Update(float, float) {}
-    void KillAll() {}
-};
-#endif
 
 // ------------------------------------------------------------------ routines
 
@@ -209,9 +195,7 @@ void Engine::Step() {
     RunInvokes();
     tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
     RunBehaviours(true, time.deltaTime);
-#ifdef QUIBBLY_HAS_HTTP
     HttpClient::Get().Poll();
-#endif
     LayoutCanvases();
     if (onRender) onRender();
     ResumeRoutines(true);
