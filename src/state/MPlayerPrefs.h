@@ -1,7 +1,6 @@
 #pragma once
-// MPlayerPrefs: the game's pass-through to the preference store. Keys and
-// values go to engine::PreferenceStore::Default() unchanged; booleans are
-// stored as the integers 1 and 0.
+// The game's pass-through over the engine's preference store: keys and values
+// go through unchanged. Booleans are stored as the integers 1 and 0.
 #include <string>
 
 namespace state {
@@ -16,11 +15,9 @@ public:
     static std::string GetString(const std::string& key);
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
-
     static void SetBool(const std::string& key, bool flag);
     // True only when the key exists and holds exactly 1.
     static bool GetBool(const std::string& key);
-
     static void SetLanguage(const std::string& value);
     static std::string GetLanguage();
 };

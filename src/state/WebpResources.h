@@ -1,0 +1,34 @@
+#pragma once
+// WebpResources: level pictures decoded from WebP files into RGBA pixels.
+// A picture covers its whole image with its pivot at the lower-left corner.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace state {
+
+struct Picture {
+    std::string name;
+    int width = 0, height = 0;
+    // Straight (not premultiplied) RGBA, 4 bytes a pixel, top row first.
+    std::vector<std::uint8_t> rgba;
+    float pivotX = 0, pivotY = 0;
+};
+using PicturePtr = std::shared_ptr<const Picture>;
+
+class WebpResources {
+public:
+    // Built in: streaming assets + "/Level/webp/" + name + ".webp".
+    static PicturePtr GetSprite(const std::string& name);
+    // Downloaded: persistent data + "/Webp/" + name + ".webp".
+    static PicturePtr GetLocalSprite(const std::string& name);
+
+    // Reads and decodes one file; null (logged) when it cannot.
+    static PicturePtr LoadFile(const std::string& path, const std::string& name);
+    static PicturePtr Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // Reads only the header: true when the bytes are a WebP image.
+    static bool CanDecode(const std::vector<std::uint8_t>& bytes);
+};
+
+}  // namespace state
