@@ -340,12 +340,17 @@ TEST_F(TweenEngine, OwnerDestroyedKillsTheTweenSilently) {
 
 TEST_F(TweenEngine, CallbackThatDestroysItsOwnerStopsAtOnce) {
     Node* other = engine.sceneRoot().AddChild("y");
-    int updates = 0;
-    DOLocalMoveX(other, 100, 1).OnUpdate([&] {
-        if (++updates == 3) Node::Destroy(other);
-    });
+    int updates = 0, completes = 0;
+    // The last update destroys the owner: the completion in the same frame is skipped.
+    DOLocalMoveX(other, 100, 0.1f)
+        .OnUpdate([&] {
+            ++updates;
+            if (other->localPosition.x == 100.f) Node::Destroy(other);
+        })
+        .OnComplete([&] { ++completes; });
     Frames(60);
-    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(completes, 0);
 }
 
 TEST_F(TweenEngine, UnscaledIgnoresTimeScale) {
