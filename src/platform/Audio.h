@@ -1,0 +1,75 @@
+#pragma once
+// Sound output: one looping music channel and overlapping one-shot effects,
+// through SDL_mixer. Without an audio device (headless runs, CI) every call
+// still succeeds: it is logged and nothing is heard. Clips are resource paths
+// under the assets root ("Audio/click" finds Audio/click.wav).
+#include <map>
+#include <string>
+
+typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
+
+namespace platform {
+
+class AudioDevice {
+public:
+    static AudioDevice& Get();
+    ~AudioDevice();
+
+    // Opens the output device; false (logged) leaves the device silent.
+    bool Open();
+    void Close();
+    bool silent() const { return !open_; }
+
+    // Starts a music clip (replacing the one playing); false when the clip is missing.
+    bool PlayMusic(const std::string& clip, float volume, bool loop = true);
+    void StopMusic();
+    bool MusicPlaying() const;
+    void SetMusicVolume(float volume);
+    const std::string& music() const { return music_; }
+    float musicVolume() const { return musicVolume_; }
+
+    // Plays a clip once over whatever is playing; false when the clip is missing.
+    bool PlayEffect(const std::string& clip, float volume);
+    // Effects started since the process began (heard or silent).
+    int effectCount() const { return effectCount_; }
+    const std::string& lastEffect() const { return lastEffect_; }
+    float lastEffectVolume() const { return lastEffectVolume_; }
+
+private:
+    AudioDevice() = default;
+    bool ClipExists(const std::string& clip);
+    std::string ClipPath(const std::string& clip);
+
+    bool open_ = false;
+    bool subsystem_ = false;
+    Mix_Music* current_ = nullptr;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, bool> missingReported_;
+    std::string music_;
+    float musicVolume_ = 1;
+    bool musicPlaying_ = false;  // what the silent device pretends
+    int effectCount_ = 0;
+    std::string lastEffect_;
+    float lastEffectVolume_ = 0;
+};
+
+// A music player, as the game's audio component holds one.
+class MusicPlayer {
+public:
+    std::string clip;
+    float volume = 1;
+    bool loop = true;
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+};
+
+// An effects player: overlapping one-shot sounds.
+class EffectPlayer {
+public:
+    float volume = 1;
+    void PlayOneShot(const std::string& clip, float volumeScale = 1);
+};
+
+}  // namespace platform

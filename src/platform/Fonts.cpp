@@ -1,0 +1,385 @@
+#include "platform/Fonts.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
+#include "platform/Utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+struct FontLibrary::Face {
+    std::string path;
+    int index = 0;
+    TTF_Font* probe = nullptr;  // coverage queries only
+    std::map<int, TTF_Font*> sizes;  // (px << 8 | outline) -> font
+    std::unordered_map<char32_t, bool> coverage;
+    hb_blob_t* blob = nullptr;
+    hb_face_t* hbFace = nullptr;
+    hb_font_t* hbFont = nullptr;
+
+    ~Face() {
+        for (auto& [k, f] : sizes) TTF_CloseFont(f);
+        if (probe) TTF_CloseFont(probe);
+        if (hbFont) hb_font_destroy(hbFont);
+        if (hbFace) hb_face_destroy(hbFace);
+        if (blob) hb_blob_destroy(blob);
+    }
+};
+
+namespace {
+
+enum class Script { Neutral, Mark, Latin, Arabic, ArabicForms, Devanagari, Thai, Hangul, Han };
+
+bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+Script Classify(char32_t c) {
+    if (IsCombiningMark(c)) return Script::Mark;
+    if (In(c, 'A', 'Z') || In(c, 'a', 'z') || In(c, 0xC0, 0x24F) || In(c, 0x370, 0x3FF) || In(c, 0x400, 0x52F) ||
+        In(c, 0x1E00, 0x1EFF))
+        return c == 0xD7 || c == 0xF7 ? Script::Neutral : Script::Latin;
+    if (In(c, 0x600, 0x6FF) || In(c, 0x750, 0x77F) || In(c, 0x8A0, 0x8FF)) {
+        // Arabic digits and punctuation take the direction of their neighbours.
+        if (In(c, 0x660, 0x66D) || c == 0x60C || c == 0x61B || c == 0x61F) return Script::Neutral;
+        return Script::Arabic;
+    }
+    if (In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFE)) return Script::ArabicForms;
+    if (In(c, 0x900, 0x97F) || In(c, 0xA8E0, 0xA8FF)) return Script::Devanagari;
+    if (In(c, 0xE00, 0xE7F)) return Script::Thai;
+    if (In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xAC00, 0xD7AF)) return Script::Hangul;
+    if (In(c, 0x3040, 0x30FF) || In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xF900, 0xFAFF) ||
+        In(c, 0x31F0, 0x31FF))
+        return Script::Han;
+    return Script::Neutral;
+}
+
+const char* ScriptTag(Script s) {
+    switch (s) {
+        case Script::Latin: return "Latn";
+        case Script::Arabic: return "Arab";
+        case Script::Devanagari: return "Deva";
+        case Script::Thai: return "Thai";
+        case Script::Hangul: return "Hang";
+        case Script::Han: return "Hani";
+        default: return "Zyyy";
+    }
+}
+
+std::string ExpandHome(const std::string& dir) {
+    if (dir.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) return {};
+        return std::string(home) + dir.substr(1);
+    }
+    return dir;
+}
+
+}  // namespace
+
+bool IsCombiningMark(char32_t c) {
+    return In(c, 0x300, 0x36F) || In(c, 0x483, 0x489) || In(c, 0x610, 0x61A) || In(c, 0x64B, 0x65F) || c == 0x670 ||
+           In(c, 0x6D6, 0x6DC) || In(c, 0x6DF, 0x6E4) || In(c, 0x6E7, 0x6E8) || In(c, 0x6EA, 0x6ED) ||
+           In(c, 0x900, 0x903) || In(c, 0x93A, 0x93C) || In(c, 0x93E, 0x94F) || In(c, 0x951, 0x957) ||
+           In(c, 0x962, 0x963) || c == 0xE31 || In(c, 0xE34, 0xE3A) || In(c, 0xE47, 0xE4E) ||
+           In(c, 0x1AB0, 0x1AFF) || In(c, 0x1DC0, 0x1DFF) || In(c, 0x20D0, 0x20FF) || In(c, 0xFE20, 0xFE2F) ||
+           c == 0x200C || c == 0x200D || In(c, 0xFE00, 0xFE0F);
+}
+
+FontLibrary::FontLibrary() = default;
+
+FontLibrary::~FontLibrary() {
+    CloseAll();
+    if (ttfReady_) TTF_Quit();
+}
+
+FontLibrary& FontLibrary::Get() {
+    static FontLibrary library;
+    return library;
+}
+
+void FontLibrary::CloseAll() {
+    slots_.clear();
+    faces_.clear();
+}
+
+bool FontLibrary::LoadManifest(const std::string& path) {
+    auto text = engine::ReadTextFile(path);
+    if (!text) {
+        engine::LogWarning("fonts: cannot read manifest " + path);
+        return false;
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        engine::LogWarning("fonts: manifest " + path + " is not a JSON object");
+        return false;
+    }
+    return LoadManifestJson(json);
+}
+
+bool FontLibrary::LoadManifestJson(const nlohmann::json& m) {
+    auto readChain = [](const nlohmann::json& list, std::vector<FaceSpec>& out) {
+        if (!list.is_array()) return;
+        for (auto& e : list) {
+            if (e.is_string()) out.push_back({e.get<std::string>(), 0});
+            else if (e.is_object() && e.contains("file") && e["file"].is_string())
+                out.push_back({e["file"].get<std::string>(), e.value("index", 0)});
+        }
+    };
+    std::map<std::string, std::vector<FaceSpec>> specs;
+    std::vector<FaceSpec> fallback;
+    std::vector<std::string> search;
+    if (m.contains("slots") && m["slots"].is_object())
+        for (auto& [name, chain] : m["slots"].items()) readChain(chain, specs[name]);
+    if (m.contains("fallback")) readChain(m["fallback"], fallback);
+    if (m.contains("search") && m["search"].is_array())
+        for (auto& d : m["search"])
+            if (d.is_string()) search.push_back(d.get<std::string>());
+    if (specs.empty() && fallback.empty()) {
+        engine::LogWarning("fonts: manifest names no fonts");
+        return false;
+    }
+    CloseAll();
+    specs_ = std::move(specs);
+    fallback_ = std::move(fallback);
+    search_ = std::move(search);
+    if (search_.empty()) search_ = {"Fonts", "/usr/share/fonts", "/usr/local/share/fonts"};
+    defaultSlot_ = m.contains("default") && m["default"].is_string() ? m["default"].get<std::string>() : "ARLRDBD";
+    fileIndex_.clear();
+    indexed_ = false;
+    manifestLoaded_ = manifestTried_ = true;
+    return true;
+}
+
+bool FontLibrary::EnsureManifest() {
+    if (manifestTried_) return manifestLoaded_;
+    manifestTried_ = true;
+    std::vector<fs::path> candidates;
+    std::string setting = engine::Settings::Get().GetString("fonts_manifest");
+    if (!setting.empty()) {
+        candidates.push_back(setting);
+        candidates.push_back(engine::Resources::Get().resourcesRoot() / setting);
+    }
+    candidates.push_back(engine::Resources::Get().resourcesRoot() / "fonts.json");
+    candidates.push_back("config/fonts.json");
+    for (auto& c : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(c, ec) && LoadManifest(c.string())) return true;
+    }
+    engine::LogWarning("fonts: no fonts manifest found; using the basic system fonts");
+    nlohmann::json basic = {{"fallback", {"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}}};
+    LoadManifestJson(basic);
+    manifestLoaded_ = false;
+    return false;
+}
+
+std::string FontLibrary::FindFontFile(const std::string& name) {
+    if (name.empty()) return {};
+    if (!indexed_) {
+        indexed_ = true;
+        for (auto& dirName : search_) {
+            std::string d = ExpandHome(dirName);
+            if (d.empty()) continue;
+            fs::path dir = d;
+            if (dir.is_relative()) dir = engine::Resources::Get().resourcesRoot() / dir;
+            std::error_code ec;
+            if (!fs::is_directory(dir, ec)) continue;
+            for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+                if (!it->is_regular_file(ec)) continue;
+                fileIndex_.emplace(it->path().filename().string(), it->path().string());
+            }
+        }
+    }
+    auto it = fileIndex_.find(name);
+    return it == fileIndex_.end() ? std::string() : it->second;
+}
+
+FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& spec) {
+    std::string path = FindFontFile(spec.file);
+    std::string key = (path.empty() ? spec.file : path) + "#" + std::to_string(spec.index);
+    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+    if (!ttfReady_) {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            engine::LogError(std::string("fonts: TTF_Init failed: ") + TTF_GetError());
+            faces_[key] = nullptr;
+            return nullptr;
+        }
+        ttfReady_ = true;
+    }
+    if (path.empty()) {
+        engine::LogWarning("fonts: font file not found: " + spec.file);
+        faces_[key] = nullptr;
+        return nullptr;
+    }
+    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 24, spec.index);
+    if (!probe) {
+        engine::LogWarning("fonts: cannot open " + path + ": " + TTF_GetError());
+        faces_[key] = nullptr;
+        return nullptr;
+    }
+    auto face = std::make_unique<Face>();
+    face->path = path;
+    face->index = spec.index;
+    face->probe = probe;
+    Face* raw = face.get();
+    faces_[key] = std::move(face);
+    return raw;
+}
+
+FontLibrary::Slot* FontLibrary::ResolveSlot(const std::string& name) {
+    EnsureManifest();
+    std::string slotName = specs_.count(name) ? name : defaultSlot_;
+    auto& slot = slots_[slotName];
+    if (!slot.loaded) {
+        slot.loaded = true;
+        std::vector<FaceSpec> chain;
+        if (auto it = specs_.find(slotName); it != specs_.end()) chain = it->second;
+        chain.insert(chain.end(), fallback_.begin(), fallback_.end());
+        for (auto& spec : chain) {
+            Face* f = OpenFace(spec);
+            if (f && std::find(slot.faces.begin(), slot.faces.end(), f) == slot.faces.end()) slot.faces.push_back(f);
+        }
+        if (slot.faces.empty()) engine::LogError("fonts: slot " + slotName + " has no usable font");
+    }
+    return slot.faces.empty() ? nullptr : &slot;
+}
+
+bool FontLibrary::LoadSlot(const std::string& slot) {
+    EnsureManifest();
+    if (!specs_.count(slot)) engine::LogWarning("fonts: unknown font slot " + slot + ", using " + defaultSlot_);
+    return ResolveSlot(slot) != nullptr;
+}
+
+bool FontLibrary::HasSlot(const std::string& slot) const { return specs_.count(slot) != 0; }
+
+std::vector<std::string> FontLibrary::SlotNames() const {
+    std::vector<std::string> names;
+    for (auto& [n, s] : specs_) names.push_back(n);
+    return names;
+}
+
+std::vector<std::string> FontLibrary::ChainFiles(const std::string& slot) {
+    std::vector<std::string> out;
+    if (Slot* s = ResolveSlot(slot))
+        for (Face* f : s->faces) {
+            std::string name = f->path;
+            if (f->index) name.append("#").append(std::to_string(f->index));
+            out.push_back(std::move(name));
+        }
+    return out;
+}
+
+bool FontLibrary::Provides(Face* face, char32_t cp) {
+    auto it = face->coverage.find(cp);
+    if (it != face->coverage.end()) return it->second;
+    bool has = TTF_GlyphIsProvided32(face->probe, Uint32(cp)) != 0;
+    face->coverage.emplace(cp, has);
+    return has;
+}
+
+int FontLibrary::FaceFor(const std::string& slot, char32_t cp) {
+    Slot* s = ResolveSlot(slot);
+    if (!s) return -1;
+    for (size_t i = 0; i < s->faces.size(); ++i)
+        if (Provides(s->faces[i], cp)) return int(i);
+    return -1;
+}
+
+std::vector<TextRun> FontLibrary::Segment(const std::string& slotName, std::u32string_view text) {
+    std::vector<TextRun> runs;
+    Slot* s = ResolveSlot(slotName);
+    if (!s) return runs;
+    Script runScript = Script::Neutral;
+    for (char32_t cp : text) {
+        Script cls = Classify(cp);
+        bool hasRun = !runs.empty();
+        int current = hasRun ? runs.back().face : -1;
+        int face = -1;
+        // Marks and neutral characters stay with the run they follow when its
+        // face can draw them, so a word is not split between fonts.
+        if ((cls == Script::Mark || cls == Script::Neutral) && hasRun && Provides(s->faces[size_t(current)], cp))
+            face = current;
+        if (face < 0)
+            for (size_t i = 0; i < s->faces.size(); ++i)
+                if (Provides(s->faces[i], cp)) { face = int(i); break; }
+        if (face < 0) {
+            if (cp >= 0x20 && !reportedMissing_[cp]) {
+                reportedMissing_[cp] = true;
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "U+%04X", unsigned(cp));
+                engine::LogWarning(std::string("fonts: no font of slot ") + slotName + " draws " + buf);
+            }
+            face = hasRun ? current : 0;
+        }
+        bool strong = cls != Script::Mark && cls != Script::Neutral;
+        bool newRun = !hasRun || face != current || (strong && runScript != Script::Neutral && cls != runScript);
+        if (newRun) {
+            runs.push_back({face, {}, "Zyyy", false});
+            runScript = Script::Neutral;
+        }
+        if (strong && runScript == Script::Neutral) {
+            runScript = cls;
+            runs.back().script = ScriptTag(cls);
+            runs.back().rtl = cls == Script::Arabic;
+        }
+        runs.back().text.push_back(cp);
+    }
+    return runs;
+}
+
+TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outline) {
+    Slot* s = ResolveSlot(slot);
+    if (!s || face < 0 || size_t(face) >= s->faces.size()) return nullptr;
+    Face* f = s->faces[size_t(face)];
+    px = std::clamp(px, 1, 1024);
+    outline = std::clamp(outline, 0, 255);
+    int key = (px << 8) | outline;
+    if (auto it = f->sizes.find(key); it != f->sizes.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(f->path.c_str(), px, f->index);
+    if (!font) {
+        engine::LogWarning("fonts: cannot open " + f->path + " at " + std::to_string(px) + ": " + TTF_GetError());
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    f->sizes[key] = font;
+    return font;
+}
+
+int FontLibrary::MissingGlyphs(const std::string& slot, std::string_view utf8) {
+    Slot* s = ResolveSlot(slot);
+    if (!s) return -1;
+    int missing = 0;
+    for (auto& run : Segment(slot, DecodeUtf8(utf8))) {
+        Face* f = s->faces[size_t(run.face)];
+        if (!f->hbFont) {
+            f->blob = hb_blob_create_from_file_or_fail(f->path.c_str());
+            if (!f->blob) return -1;
+            f->hbFace = hb_face_create(f->blob, unsigned(f->index));
+            f->hbFont = hb_font_create(f->hbFace);
+        }
+        hb_buffer_t* buf = hb_buffer_create();
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(run.text.data()), int(run.text.size()), 0,
+                            int(run.text.size()));
+        hb_buffer_set_direction(buf, run.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buf, hb_script_from_string(run.script, -1));
+        hb_buffer_guess_segment_properties(buf);
+        hb_shape(f->hbFont, buf, nullptr, 0);
+        unsigned count = 0;
+        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
+        for (unsigned i = 0; i < count; ++i)
+            if (info[i].codepoint == 0) ++missing;
+        hb_buffer_destroy(buf);
+    }
+    return missing;
+}
+
+}  // namespace platform

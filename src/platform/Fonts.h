@@ -1,0 +1,97 @@
+#pragma once
+// Font slots: each slot name the texts use maps, through the fonts manifest, to
+// a chain of font faces. For every run of text the first face in the chain that
+// has the run's glyphs draws it, so every language's script is covered.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// A piece of text drawn with one face of a slot's chain.
+struct TextRun {
+    int face = 0;          // index into the slot's chain
+    std::u32string text;
+    const char* script = "Zyyy";  // ISO 15924 tag for the shaper
+    bool rtl = false;      // unshaped Arabic letters: let the shaper join and reverse them
+};
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    static FontLibrary& Get();
+
+    // Reads a manifest file; on failure the previous manifest stays (logged).
+    bool LoadManifest(const std::string& path);
+    bool LoadManifestJson(const nlohmann::json& manifest);
+    // Finds and reads the manifest once: the "fonts_manifest" setting, then
+    // fonts.json under the assets root, then config/fonts.json.
+    bool EnsureManifest();
+
+    // Opens the faces of a slot; false (logged) when none of them can be used.
+    bool LoadSlot(const std::string& slot);
+    bool HasSlot(const std::string& slot) const;
+    std::vector<std::string> SlotNames() const;
+    // The slot used for names the manifest does not know.
+    const std::string& defaultSlot() const { return defaultSlot_; }
+    // The resolved file of each usable face of the slot's chain.
+    std::vector<std::string> ChainFiles(const std::string& slot);
+
+    // Chain index of the first face with a glyph for cp, or -1.
+    int FaceFor(const std::string& slot, char32_t cp);
+    // Splits text into runs of one face and one script.
+    std::vector<TextRun> Segment(const std::string& slot, std::u32string_view text);
+    // The face at a pixel size (and outline width), or null.
+    TTF_Font* Font(const std::string& slot, int face, int px, int outline = 0);
+    // Shapes each run of the text with HarfBuzz and counts the glyphs that come
+    // out as .notdef; -1 when the slot has no usable face.
+    int MissingGlyphs(const std::string& slot, std::string_view utf8);
+
+    // Drops every open font (sizes and faces); the manifest stays.
+    void CloseAll();
+
+private:
+    struct Face;
+    struct Slot {
+        std::vector<Face*> faces;  // usable faces, chain order
+        bool loaded = false;
+    };
+    struct FaceSpec {
+        std::string file;
+        int index = 0;
+    };
+
+    Slot* ResolveSlot(const std::string& slot);
+    Face* OpenFace(const FaceSpec& spec);
+    std::string FindFontFile(const std::string& name);
+    bool Provides(Face* face, char32_t cp);
+
+    std::map<std::string, std::vector<FaceSpec>> specs_;
+    std::vector<FaceSpec> fallback_;
+    std::vector<std::string> search_;
+    std::string defaultSlot_ = "ARLRDBD";
+    std::map<std::string, Slot> slots_;
+    std::map<std::string, std::unique_ptr<Face>> faces_;  // by path#index
+    std::unordered_map<std::string, std::string> fileIndex_;  // file name -> path
+    bool indexed_ = false;
+    bool manifestTried_ = false;
+    bool manifestLoaded_ = false;
+    bool ttfReady_ = false;
+    std::map<char32_t, bool> reportedMissing_;
+};
+
+// True for marks that draw on the letter before them.
+bool IsCombiningMark(char32_t cp);
+
+}  // namespace platform

@@ -1,0 +1,264 @@
+#include "platform/Platform.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Script.h"
+#include "engine/Settings.h"
+#include "platform/Audio.h"
+#include "platform/Renderer.h"
+
+namespace platform {
+
+namespace {
+
+Platform*& Current() {
+    static Platform* current = nullptr;
+    return current;
+}
+
+engine::Key MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::Key::Escape;
+        case SDLK_RETURN: return engine::Key::Return;
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        case SDLK_TAB: return engine::Key::Tab;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_F1: return engine::Key::F1;
+        case SDLK_F2: return engine::Key::F2;
+        default: return engine::Key::Other;
+    }
+}
+
+int MapButton(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return int(b) - 1;
+    }
+}
+
+// A screenshot name from a script becomes a file name: no folders, no dots first.
+bool SafeShotName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+}  // namespace
+
+Platform::Platform(engine::Engine& engine) : engine_(engine) {}
+
+Platform* Platform::current() { return Current(); }
+
+std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless, int width, int height) {
+    std::unique_ptr<Platform> p(new Platform(engine));
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // Touches and the mouse are separate paths; neither is copied into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (headless) {
+        p->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (p->surface_) p->sdl_ = SDL_CreateSoftwareRenderer(p->surface_);
+        if (!p->sdl_) {
+            engine::LogError(std::string("platform: cannot create the offscreen renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            engine::LogError(std::string("platform: no display: ") + SDL_GetError());
+            return nullptr;
+        }
+        p->videoInit_ = true;
+        p->window_ = SDL_CreateWindow("Quibbly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!p->window_) {
+            engine::LogError(std::string("platform: cannot open a window: ") + SDL_GetError());
+            return nullptr;
+        }
+        p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!p->sdl_) {
+            engine::Log(std::string("platform: no accelerated renderer (") + SDL_GetError() + "), using software");
+            p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!p->sdl_) {
+            engine::LogError(std::string("platform: cannot create a renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+        p->audioOpened_ = AudioDevice::Get().Open();
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(p->sdl_, &info) == 0) p->rendererName_ = info.name;
+    p->renderer_ = std::make_unique<Renderer>(p->sdl_);
+    p->UpdateScreenSize();
+    RegisterScriptCommands();
+    p->previous_ = Current();
+    Current() = p.get();
+    engine::Log("platform: " + std::string(headless ? "headless " : "window ") + std::to_string(width) + "x" +
+                std::to_string(height) + ", renderer " + p->rendererName_);
+    return p;
+}
+
+Platform::~Platform() {
+    if (Current() == this) Current() = previous_;
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (audioOpened_) AudioDevice::Get().Close();
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+engine::Vec2 Platform::outputSize() const {
+    int w = 1, h = 1;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 && surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    }
+    return {float(w), float(h)};
+}
+
+void Platform::UpdateScreenSize() { engine_.screenSize = outputSize(); }
+
+engine::Vec2 Platform::ToWorld(float wx, float wy) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    engine::Vec2 out = outputSize();
+    float px = wx * out.x / float(std::max(1, ww)), py = wy * out.y / float(std::max(1, wh));
+    return {px * engine_.screenSize.x / out.x, engine_.screenSize.y - py * engine_.screenSize.y / out.y};
+}
+
+void Platform::PumpEvents() {
+    if (!window_) return;
+    using T = engine::InputEvent::Type;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        engine::InputEvent in;
+        switch (e.type) {
+            case SDL_QUIT: engine_.RequestQuit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                in.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+                in.id = MapButton(e.button.button);
+                in.position = ToWorld(float(e.button.x), float(e.button.y));
+                engine_.input.Push(in);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                in.type = T::MouseMove;
+                in.position = ToWorld(float(e.motion.x), float(e.motion.y));
+                engine_.input.Push(in);
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                in.type = T::Wheel;
+                float steps = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                in.wheel = steps;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                in.position = ToWorld(float(mx), float(my));
+                engine_.input.Push(in);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                in.type = e.type == SDL_FINGERDOWN ? T::TouchDown : e.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove;
+                in.id = int(e.tfinger.fingerId & 0x7fffffff);
+                in.position = {e.tfinger.x * engine_.screenSize.x, (1 - e.tfinger.y) * engine_.screenSize.y};
+                engine_.input.Push(in);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                in.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+                in.key = MapKey(e.key.keysym.sym);
+                engine_.input.Push(in);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SetFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SetFocus(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: engine_.SetPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: engine_.SetPause(false); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void Platform::Render() {
+    renderer_->DrawFrame(engine_, clearColor);
+    SDL_RenderPresent(sdl_);
+}
+
+bool Platform::Screenshot(const std::string& pngPath) {
+    renderer_->DrawFrame(engine_, clearColor);
+    engine::Vec2 size = outputSize();
+    int w = int(size.x), h = int(size.y);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        // The frame is opaque; back buffers may leave alpha undefined.
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        std::error_code ec;
+        auto parent = std::filesystem::path(pngPath).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    }
+    if (!ok) engine::LogError("screenshot " + pngPath + " failed: " + SDL_GetError());
+    else engine::Log("screenshot " + pngPath);
+    if (shot) SDL_FreeSurface(shot);
+    if (window_) SDL_RenderPresent(sdl_);
+    return ok;
+}
+
+void RegisterScriptCommands() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::ScriptRunner::RegisterCommand(
+        "shot",
+        [](const engine::ScriptLine& line) -> std::string {
+            if (line.args.size() != 1) return "shot takes one name";
+            if (!SafeShotName(line.args[0])) return "shot name may hold only letters, digits, '_', '-' and '.'";
+            return "";
+        },
+        [](engine::ScriptRunner&, const engine::ScriptLine& line, std::vector<engine::ScriptRunner::Action>& out) {
+            std::string name = line.args[0];
+            out.push_back({[name] {
+                               Platform* p = Platform::current();
+                               if (!p) {
+                                   engine::LogWarning("shot " + name + ": no renderer");
+                                   return;
+                               }
+                               std::filesystem::path dir =
+                                   engine::Settings::Get().GetString("screenshot_dir", ".");
+                               p->Screenshot((dir / (name + ".png")).string());
+                           },
+                           0});
+        });
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// The machine side of the game: the window (or an offscreen surface when
+// headless), the renderer, input events and the audio device.
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+class Renderer;
+
+class Platform {
+public:
+    // Headless: an offscreen surface with the software renderer, no window and
+    // no audio device. Otherwise a resizable window with an accelerated
+    // renderer when one is available. Null (logged) when neither can be made.
+    static std::unique_ptr<Platform> Create(engine::Engine& engine, bool headless, int width = 540, int height = 960);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The most recently created platform that is alive.
+    static Platform* current();
+
+    // SDL events -> engine input (mouse, touch, wheel, keys), window size,
+    // focus, pause and quit.
+    void PumpEvents();
+    // Draws the frame and shows it.
+    void Render();
+    // Draws the frame and writes it as a PNG; false (logged) on failure.
+    bool Screenshot(const std::string& pngPath);
+
+    bool headless() const { return window_ == nullptr; }
+    engine::Vec2 outputSize() const;
+    Renderer& renderer() { return *renderer_; }
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+    const std::string& rendererName() const { return rendererName_; }
+    engine::Color clearColor = engine::Color::Black();
+
+private:
+    explicit Platform(engine::Engine& engine);
+    engine::Vec2 ToWorld(float windowX, float windowY) const;
+    void UpdateScreenSize();
+
+    engine::Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string rendererName_;
+    bool videoInit_ = false;
+    bool audioOpened_ = false;
+    Platform* previous_ = nullptr;
+};
+
+// Registers the script command `shot NAME`: writes NAME.png of the current
+// frame into the "screenshot_dir" setting's folder (default: the working folder).
+void RegisterScriptCommands();
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+// Draws the active node tree with an SDL renderer: canvases in their order,
+// then each node's graphics before its children, depth first. World space is
+// pixels with the origin at the bottom left and y up.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "platform/TextureCache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Engine;
+class Node;
+class Graphic;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace platform {
+
+class Renderer;
+
+// Graphics whose material names a registered overlay are drawn by it instead
+// of the plain image or text path (the guide's spotlight masks, for one).
+using OverlayDraw = std::function<void(Renderer&, const engine::Graphic&)>;
+void RegisterOverlay(const std::string& material, OverlayDraw draw);
+void UnregisterOverlay(const std::string& material);
+
+struct Vertex {
+    engine::Vec2 world;
+    engine::Vec2 uv;  // texture coordinates, v down
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to `clear` and draws every active canvas of the engine.
+    void DrawFrame(engine::Engine& engine, engine::Color clear = engine::Color::Black());
+
+    // --- for overlays and tests ---
+    SDL_Renderer* sdl() const { return sdl_; }
+    TextureCache& textures() { return textures_; }
+    // World pixels to renderer output pixels.
+    engine::Vec2 ToScreen(engine::Vec2 world) const;
+    // Triangles (three vertices each) in world space, tinted, optionally textured.
+    void DrawTriangles(const std::vector<Vertex>& tris, engine::Color color, SDL_Texture* texture = nullptr);
+    // A local rect of a node's space, with texture coordinates of its corners.
+    void DrawQuad(const engine::Affine& world, engine::Rect local, engine::Rect uv, engine::Color color,
+                  SDL_Texture* texture);
+    size_t textCacheSize() const { return textCache_.size(); }
+    std::uint64_t frame() const { return frame_; }
+
+private:
+    struct TextEntry {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int width = 0, height = 0;   // texture size in pixels
+        int blockW = 0, blockH = 0;  // text size without padding
+        int pad = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void DrawNode(const engine::Node& node);
+    void DrawGraphic(const engine::Graphic& g);
+    void DrawImage(const engine::Image& img);
+    void DrawText(const engine::Text& text);
+    void DrawParticles(const engine::Node& node);
+    bool PushClip(const engine::Node& node);
+    void PopClip();
+    void EvictText();
+    const TextEntry* TextFor(const engine::Text& text, float pixelScale);
+
+    SDL_Renderer* sdl_;
+    TextureCache textures_;
+    std::unordered_map<std::string, TextEntry> textCache_;
+    struct Clip {
+        int x, y, w, h;
+    };
+    std::vector<Clip> clips_;
+    engine::Vec2 screen_{1, 1};   // engine screen size
+    engine::Vec2 output_{1, 1};   // renderer output size
+    std::uint64_t frame_ = 0;
+};
+
+// The geometry of a filled image: triangles in the unit square (y up) with the
+// fraction `amount` shown, as the fill method and origin give.
+std::vector<engine::Vec2> FillTriangles(int method, int origin, bool clockwise, float amount);
+
+}  // namespace platform

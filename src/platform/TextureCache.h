@@ -1,0 +1,44 @@
+#pragma once
+// Sprites as textures of one renderer, loaded once from PNG or WebP files under
+// the assets root. A sprite that cannot be loaded is reported once and drawn as
+// its colour alone.
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The sprite's texture, or null when it cannot be loaded.
+    const Texture* Get(const std::string& sprite);
+    void Clear();
+    size_t size() const { return cache_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Texture> cache_;  // failures kept as empty entries
+};
+
+// Decodes a PNG or WebP file into a 32-bit surface (null when it cannot).
+SDL_Surface* LoadImageSurface(const std::string& path);
+// The sprite's size in pixels read from its file, without a renderer.
+std::optional<engine::Vec2> SpriteSize(const std::string& sprite);
+
+}  // namespace platform
