@@ -13,6 +13,7 @@ struct BuildContext {
     std::filesystem::path out;    // build folder: writes out/assets and out/server
     std::uint64_t seed = 1;
     bool small = false;           // a few items of each kind, for unit tests
+    std::filesystem::path settings = "config/settings.json";  // loaded before the steps
     std::filesystem::path assets() const { return out / "assets"; }
     std::filesystem::path server() const { return out / "server"; }
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Registry.h"
+#include "engine/Settings.h"
 
 namespace tools {
 
@@ -37,8 +38,12 @@ int Build(const std::vector<std::string>& args) {
         else if (a == "--seed") ctx.seed = std::stoull(value());
         else if (a == "--small") ctx.small = true;
         else if (a == "--only") only.push_back(value());
+        else if (a == "--settings") ctx.settings = value();
         else throw std::runtime_error("unknown option " + a);
     }
+    // Keys and passwords of the built-in copies come from the settings file.
+    if (!engine::Settings::Get().LoadFile(ctx.settings.string()))
+        throw std::runtime_error("cannot read settings " + ctx.settings.string());
     auto steps = Registry::Get().steps;
     std::stable_sort(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& s : steps) {
@@ -52,7 +57,7 @@ int Build(const std::vector<std::string>& args) {
     return 0;
 }
 
-RegisterCommand buildCmd("build", "build --out DIR [--seed N] [--small] [--only STEP]", Build);
+RegisterCommand buildCmd("build", "build --out DIR [--seed N] [--small] [--only STEP] [--settings FILE]", Build);
 
 void Usage() {
     std::cerr << "usage: quibbly-content COMMAND ...\n";

@@ -1,0 +1,628 @@
+#include "levels/Themes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "levels/Backdrops.h"
+#include "levels/Composer.h"
+
+namespace tools::art {
+namespace {
+
+constexpr double W = 921, H = 614;
+
+struct Sky {
+    Color top, bottom, glow;
+    bool night = false;
+    bool warm = false;
+};
+
+Sky PickSky(Rng& rng, bool allowNight = true) {
+    int k = rng.Int(0, allowNight ? 5 : 4);
+    switch (k) {
+    case 0: return {Rgb(0x5fb8f5), Rgb(0xcdeeff), Rgb(0xffffff), false, false};
+    case 1: return {Rgb(0x7cc4f0), Rgb(0xfde8c8), Rgb(0xfff2c0), false, true};
+    case 2: return {Rgb(0x6a7fd8), Rgb(0xffb58a), Rgb(0xffd27a), false, true};
+    case 3: return {Rgb(0x48a8e8), Rgb(0xe2f6ff), Rgb(0xffffff), false, false};
+    case 4: return {Rgb(0x8f86e0), Rgb(0xffc6d8), Rgb(0xfff0f4), false, true};
+    default: return {Rgb(0x1c2458), Rgb(0x4a5aa0), Rgb(0xaab8ff), true, false};
+    }
+}
+
+Color Green(Rng& rng, double l = 0.5) { return Hsl(rng.Range(82, 135), rng.Range(0.45, 0.62), l + rng.Range(-0.05, 0.05)); }
+
+void SkyThings(Composer& c, const Sky& sky, double hz, int clouds) {
+    Rng& r = c.rng();
+    if (sky.night) {
+        c.Add("moon", r.Range(90, W - 90), r.Range(60, std::max(80.0, hz - 110)), r.Range(70, 90), Rgb(0xfff4c8),
+              Rgb(0xffffff), Rgb(0xffffff), 0, 60, 50, W - 60, hz - 80);
+        int stars = r.Int(2, 4);
+        for (int i = 0; i < stars; ++i)
+            c.Scatter("star", 40, 30, W - 40, hz - 70, 26, 34, Rgb(0xffe066), Rgb(0xffe066), Rgb(0xffe066), 0);
+    } else {
+        c.Add("sun", r.Range(90, W - 90), r.Range(70, std::max(90.0, hz - 120)), r.Range(80, 100),
+              Rgb(0xffd23a), Rgb(0xffb12e), Rgb(0xffffff), 0, 60, 50, W - 60, hz - 90);
+    }
+    for (int i = 0; i < clouds; ++i) {
+        Color cc = sky.night ? Rgb(0x8c96c8) : (sky.warm ? Rgb(0xfff6f0) : Rgb(0xffffff));
+        c.Scatter("cloud", 70, 40, W - 70, hz - 70, 55, 80, cc, cc, cc, 0, 0.05);
+    }
+}
+
+void Birds(Composer& c, double hz, int n) {
+    Palette p = MakePalette(c.rng(), 0.65, 0.55);
+    for (int i = 0; i < n; ++i) c.Scatter("bird", 60, 50, W - 60, hz - 40, 34, 44, p.Pick(c.rng()), p.Pick(c.rng()), Rgb(0), 1, 0.05);
+}
+
+Backdrop OutdoorBackdrop(Rng& rng, const Sky& sky, double hz, Color hill, Color ground) {
+    Backdrop bg;
+    bg.style = kOutdoor;
+    bg.horizon = hz;
+    bg.seed = rng.Next();
+    bg.col[0] = sky.top;
+    bg.col[1] = sky.bottom;
+    bg.col[2] = hill;
+    bg.col[3] = ground;
+    bg.col[4] = Darker(ground, 0.12);
+    bg.col[5] = Hsl(35, 0.45, 0.78);
+    bg.col[9] = sky.glow;
+    bg.variant = (sky.warm ? 1 : 0) | (rng.Chance(0.4) ? 2 : 0) | (rng.Chance(0.35) ? 4 : 0) | (sky.night ? 8 : 0);
+    return bg;
+}
+
+// Ground band between the back row and the bottom edge.
+struct Ground {
+    double hz, back, front;
+};
+
+void Flowers(Composer& c, const Ground& g, int n, const Palette& p) {
+    Rng& r = c.rng();
+    for (int i = 0; i < n; ++i) {
+        const char* k = r.Chance(0.7) ? "flower" : "tulip";
+        c.Scatter(k, 40, g.front - 70, W - 40, H - 12, 55, 75, p.Pick(r), Rgb(0xffd23a), p.Pick(r), 2, 0.1);
+    }
+}
+
+void Meadow(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r);
+    double hz = r.Range(235, 290);
+    Color hill = Green(r, 0.55), ground = Green(r, 0.58);
+    if (sky.night) {
+        hill = Darker(hill, 0.35);
+        ground = Darker(ground, 0.3);
+    }
+    c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
+    Palette p = MakePalette(r);
+    SkyThings(c, sky, hz, r.Int(2, 3));
+    Birds(c, hz, r.Int(0, 2));
+    Ground g{hz, hz + 55, hz + 150};
+    int houses = r.Int(0, 2);
+    for (int i = 0; i < houses; ++i)
+        c.Scatter("house", 80, g.back, W - 80, g.back + 30, 105, 120, p.Pick(r), Hsl(r.Range(0, 30), 0.55, 0.5),
+                  p.Pick(r), 2, 0.0);
+    int trees = r.Int(3, 5);
+    for (int i = 0; i < trees; ++i) {
+        const char* k = r.Chance(0.3) ? "pine" : "tree";
+        c.Scatter(k, 50, g.back, W - 50, g.front + 60, 120, 175, Green(r, 0.45), Rgb(0x8a5a3c), Hsl(r.Range(0, 40), 0.8, 0.55), 2, 0.12);
+    }
+    int bushes = r.Int(1, 3);
+    for (int i = 0; i < bushes; ++i)
+        c.Scatter("bush", 50, g.back + 40, W - 50, H - 40, 60, 85, Green(r, 0.42), Rgb(0), p.Pick(r), 2, 0.1);
+    if (r.Chance(0.4))
+        c.Scatter("fence", 140, g.back + 50, W - 140, g.front + 40, 62, 75, Hsl(30, 0.5, 0.75), Rgb(0), Rgb(0), 2, 0.05);
+    static const std::vector<std::string> animals = {"sheep", "rabbit", "fox", "hedgehog", "chick", "snail", "frog", "dog", "cat"};
+    int na = r.Int(1, 3);
+    for (int i = 0; i < na; ++i) {
+        std::string k = r.Pick(animals);
+        Color fur = k == "sheep" ? Rgb(0xfbfbf6) : k == "fox" ? Hsl(24, 0.8, 0.55) : k == "chick" ? Rgb(0xffd84a)
+                    : k == "frog" ? Hsl(100, 0.55, 0.5) : Hsl(r.Range(20, 40), r.Range(0.2, 0.6), r.Range(0.45, 0.75));
+        c.Scatter(k, 60, g.back + 60, W - 60, H - 20, 70, 100, fur, p.Pick(r), p.Pick(r), 2, 0.08);
+    }
+    if (r.Chance(0.5)) c.Scatter("mushroom", 40, g.front, W - 40, H - 10, 45, 60, Hsl(r.Chance(0.5) ? 2 : 30, 0.75, 0.55), Rgb(0), Rgb(0), 2, 0.1);
+    if (r.Chance(0.5)) c.Scatter("rock", 40, g.back + 40, W - 40, H - 10, 45, 65, Hsl(r.Range(200, 260), 0.08, 0.62), Rgb(0), Rgb(0), 2, 0.1);
+    Flowers(c, g, r.Int(3, 5), p);
+    int flies = r.Int(1, 2);
+    for (int i = 0; i < flies; ++i)
+        c.Scatter("butterfly", 60, hz - 20, W - 60, H - 80, 36, 46, p.Pick(r), p.Pick(r), Rgb(0), 4, 0.05);
+}
+
+void Farm(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r, false);
+    double hz = r.Range(230, 280);
+    c.scene().bg = OutdoorBackdrop(r, sky, hz, Green(r, 0.55), Hsl(r.Range(70, 95), 0.5, 0.6));
+    Palette p = MakePalette(r);
+    SkyThings(c, sky, hz, r.Int(2, 4));
+    Ground g{hz, hz + 55, hz + 150};
+    c.Scatter("windmill", 80, g.back, W - 80, g.back + 20, 150, 170, Hsl(r.Range(0, 40), 0.3, 0.85), Hsl(r.Range(0, 360), 0.55, 0.6), Rgb(0x8a5a3c), 2, 0);
+    c.Scatter("house", 80, g.back, W - 80, g.back + 30, 110, 125, Hsl(r.Range(0, 60), 0.55, 0.72), Hsl(r.Range(0, 20), 0.65, 0.48), p.Pick(r), 2, 0);
+    int fences = r.Int(1, 2);
+    for (int i = 0; i < fences; ++i)
+        c.Scatter("fence", 140, g.back + 40, W - 140, g.front + 30, 60, 72, Hsl(30, 0.45, 0.72), Rgb(0), Rgb(0), 2, 0.05);
+    int trees = r.Int(2, 3);
+    for (int i = 0; i < trees; ++i)
+        c.Scatter("tree", 50, g.back, W - 50, g.front + 50, 120, 165, Green(r, 0.45), Rgb(0x8a5a3c), Hsl(r.Range(0, 30), 0.8, 0.55), 2, 0.12);
+    int sheep = r.Int(2, 4);
+    for (int i = 0; i < sheep; ++i)
+        c.Scatter(r.Chance(0.7) ? "sheep" : "chick", 60, g.back + 70, W - 60, H - 20, 65, 95,
+                  r.Chance(0.8) ? Rgb(0xfbfbf6) : Rgb(0xffd84a), p.Pick(r), p.Pick(r), 2, 0.08);
+    if (r.Chance(0.6)) c.Scatter("dog", 60, g.front, W - 60, H - 20, 80, 95, Hsl(r.Range(20, 40), 0.5, 0.6), Hsl(25, 0.45, 0.35), p.Pick(r), 2, 0.08);
+    Flowers(c, g, r.Int(3, 5), p);
+    c.Scatter("bush", 50, g.back + 40, W - 50, H - 40, 60, 80, Green(r, 0.42), Rgb(0), p.Pick(r), 2, 0.1);
+    Birds(c, hz, r.Int(0, 2));
+}
+
+void Forest(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r);
+    double hz = r.Range(200, 240);
+    Color hill = Green(r, 0.4), ground = Hsl(r.Range(85, 120), 0.45, 0.5);
+    if (sky.night) {
+        hill = Darker(hill, 0.35);
+        ground = Darker(ground, 0.3);
+    }
+    c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
+    Palette p = MakePalette(r);
+    SkyThings(c, sky, hz, r.Int(1, 2));
+    Ground g{hz, hz + 50, hz + 170};
+    int trees = r.Int(5, 8);
+    for (int i = 0; i < trees; ++i) {
+        const char* k = r.Chance(0.5) ? "pine" : "tree";
+        c.Scatter(k, 40, g.back, W - 40, g.front + 40, 130, 190, Green(r, 0.38), Rgb(0x7a4a2c), Hsl(r.Range(0, 30), 0.8, 0.55), 2, 0.2);
+    }
+    static const std::vector<std::string> animals = {"fox", "rabbit", "owl", "hedgehog", "snail", "frog"};
+    int na = r.Int(2, 3);
+    for (int i = 0; i < na; ++i) {
+        std::string k = r.Pick(animals);
+        Color fur = k == "fox" ? Hsl(22, 0.8, 0.55) : k == "owl" ? Hsl(28, 0.45, 0.5) : k == "frog" ? Hsl(100, 0.55, 0.5)
+                    : k == "snail" ? Hsl(r.Range(0, 360), 0.5, 0.6) : Hsl(30, 0.3, r.Range(0.45, 0.7));
+        c.Scatter(k, 60, g.back + 90, W - 60, H - 20, 70, 95, fur, Hsl(30, 0.4, 0.4), p.Pick(r), 2, 0.08);
+    }
+    int mush = r.Int(2, 4);
+    for (int i = 0; i < mush; ++i)
+        c.Scatter("mushroom", 40, g.front - 30, W - 40, H - 10, 40, 62, Hsl(r.Chance(0.6) ? 2 : 28, 0.75, 0.55), Rgb(0), Rgb(0), 2, 0.1);
+    c.Scatter("rock", 40, g.back + 60, W - 40, H - 10, 45, 65, Hsl(r.Range(200, 260), 0.08, 0.6), Rgb(0), Rgb(0), 2, 0.1);
+    c.Scatter("bush", 50, g.back + 60, W - 50, H - 30, 55, 80, Green(r, 0.36), Rgb(0), p.Pick(r), 2, 0.1);
+    Flowers(c, g, r.Int(2, 3), p);
+    if (r.Chance(0.6)) c.Scatter("butterfly", 60, hz, W - 60, H - 100, 36, 44, p.Pick(r), p.Pick(r), Rgb(0), 4, 0.05);
+}
+
+void Garden(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r, false);
+    double hz = r.Range(220, 260);
+    c.scene().bg = OutdoorBackdrop(r, sky, hz, Green(r, 0.5), Green(r, 0.6));
+    Palette p = MakePalette(r, 0.7, 0.62);
+    SkyThings(c, sky, hz, r.Int(1, 3));
+    double fy = hz + 85;
+    Color wood = Hsl(r.Range(20, 40), r.Range(0.2, 0.5), r.Range(0.72, 0.85));
+    for (double x = 125; x < W; x += 250)
+        c.Add("fence", x, fy, 70, wood, Rgb(0), Rgb(0), 1, x - 10, fy, x + 10, fy);
+    c.Scatter("tree", 60, fy - 10, W - 60, fy, 150, 170, Green(r, 0.45), Rgb(0x8a5a3c), Hsl(r.Range(0, 40), 0.8, 0.55), 0, 0.1);
+    int bushes = r.Int(2, 3);
+    for (int i = 0; i < bushes; ++i)
+        c.Scatter("bush", 50, fy + 10, W - 50, fy + 60, 65, 80, Green(r, 0.42), Rgb(0), p.Pick(r), 2, 0.05);
+    Ground g{hz, fy, fy + 120};
+    Flowers(c, g, r.Int(5, 8), p);
+    static const std::vector<std::string> critters = {"cat", "dog", "chick", "frog", "snail", "rabbit", "hedgehog"};
+    int na = r.Int(1, 3);
+    for (int i = 0; i < na; ++i) {
+        std::string k = r.Pick(critters);
+        Color fur = k == "chick" ? Rgb(0xffd84a) : k == "frog" ? Hsl(100, 0.55, 0.5)
+                    : Hsl(r.Range(15, 45), r.Range(0.2, 0.7), r.Range(0.4, 0.8));
+        c.Scatter(k, 60, fy + 50, W - 60, H - 20, 70, 95, fur, p.Pick(r), p.Pick(r), 2, 0.08);
+    }
+    if (r.Chance(0.5)) c.Scatter("mushroom", 40, fy + 60, W - 40, H - 10, 40, 55, Hsl(2, 0.75, 0.55), Rgb(0), Rgb(0), 2, 0.1);
+    int flies = r.Int(1, 3);
+    for (int i = 0; i < flies; ++i) c.Scatter("butterfly", 60, hz - 30, W - 60, H - 90, 34, 44, p.Pick(r), p.Pick(r), Rgb(0), 4, 0.05);
+    Birds(c, hz, r.Int(0, 1));
+}
+
+void Winter(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r);
+    if (!sky.night && r.Chance(0.5)) sky = {Rgb(0x9cc8ec), Rgb(0xeef6ff), Rgb(0xffffff), false, false};
+    double hz = r.Range(230, 280);
+    Color snow = sky.night ? Rgb(0xc8d4f0) : Rgb(0xf2f7ff);
+    c.scene().bg = OutdoorBackdrop(r, sky, hz, Darker(snow, 0.06), snow);
+    c.scene().bg.col[5] = Rgb(0xd6e2f2);
+    Palette p = MakePalette(r, 0.6, 0.55);
+    SkyThings(c, sky, hz, r.Int(1, 2));
+    Ground g{hz, hz + 55, hz + 150};
+    int houses = r.Int(1, 2);
+    for (int i = 0; i < houses; ++i) {
+        int h = c.Scatter("house", 80, g.back, W - 80, g.back + 30, 105, 120, p.Pick(r), Rgb(0xf4f8ff), p.Pick(r), 2, 0);
+        if (h >= 0) c.scene().items[static_cast<std::size_t>(h)].variant |= sky.night ? 1 : 0;
+    }
+    int pines = r.Int(3, 6);
+    for (int i = 0; i < pines; ++i) {
+        int t = c.Scatter("pine", 40, g.back, W - 40, g.front + 60, 120, 180, Hsl(r.Range(130, 160), 0.45, 0.35), Rgb(0), Rgb(0), 2, 0.15);
+        if (t >= 0) c.scene().items[static_cast<std::size_t>(t)].details |= 1;
+    }
+    int men = r.Int(1, 2);
+    for (int i = 0; i < men; ++i)
+        c.Scatter("snowman", 60, g.back + 80, W - 60, H - 20, 100, 130, p.Pick(r), Hsl(r.Range(0, 360), 0.3, 0.25), Rgb(0), 2, 0.08);
+    static const std::vector<std::string> animals = {"rabbit", "fox", "owl"};
+    int na = r.Int(1, 2);
+    for (int i = 0; i < na; ++i) {
+        std::string k = r.Pick(animals);
+        Color fur = k == "fox" ? Hsl(22, 0.8, 0.55) : k == "owl" ? Hsl(28, 0.4, 0.55) : Rgb(0xf6f2ec);
+        c.Scatter(k, 60, g.back + 80, W - 60, H - 20, 70, 90, fur, p.Pick(r), p.Pick(r), 2, 0.08);
+    }
+    c.Scatter("gift", 40, g.front, W - 40, H - 10, 55, 70, p.Pick(r), p.Pick(r), Rgb(0), 2, 0.1);
+    Birds(c, hz, r.Int(0, 1));
+}
+
+void Beach(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r, false);
+    double hz = r.Range(225, 265);
+    Backdrop bg;
+    bg.style = kBeach;
+    bg.horizon = hz;
+    bg.seed = r.Next();
+    bg.col[0] = sky.top;
+    bg.col[1] = sky.bottom;
+    double sea = r.Range(185, 205);
+    bg.col[2] = Hsl(sea, 0.65, 0.45);
+    bg.col[3] = Hsl(sea - 10, 0.6, 0.6);
+    bg.col[4] = Hsl(r.Range(38, 46), 0.7, 0.8);
+    bg.col[5] = Hsl(r.Range(32, 40), 0.6, 0.7);
+    bg.col[9] = sky.glow;
+    bg.variant = sky.warm ? 1 : 0;
+    c.scene().bg = bg;
+    Palette p = MakePalette(r, 0.7, 0.58);
+    SkyThings(c, sky, hz, r.Int(1, 3));
+    double shore = hz + (H - hz) * 0.45;
+    if (r.Chance(0.5)) c.Add("lighthouse", r.Chance(0.5) ? r.Range(40, 120) : r.Range(W - 120, W - 40), hz + 8, 90, p.Pick(r), Rgb(0), Rgb(0), 1, 30, hz + 8, W - 30, hz + 8);
+    int boats = r.Int(1, 3);
+    for (int i = 0; i < boats; ++i)
+        c.Scatter("sailboat", 80, hz + 30, W - 80, shore - 20, 60, 95, p.Pick(r), Rgb(0xfdfaf4), p.Pick(r), 1, 0.05);
+    Birds(c, hz, r.Int(1, 2));
+    if (r.Chance(0.6)) c.Scatter("palm", 30, shore + 60, W - 30, shore + 110, 200, 240, Green(r, 0.45), Rgb(0), Rgb(0), 2, 0.05);
+    int umbrellas = r.Int(1, 2);
+    for (int i = 0; i < umbrellas; ++i)
+        c.Scatter("umbrella", 80, shore + 60, W - 80, H - 60, 120, 150, p.Pick(r), Rgb(0xfffaf4), Rgb(0), 2, 0.05);
+    static const std::vector<std::string> sand = {"bucket", "crab", "lifebuoy", "ball", "starfish", "shell", "duck"};
+    int n = r.Int(4, 6);
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(sand);
+        Color m = k == "crab" ? Hsl(r.Range(0, 15), 0.75, 0.55) : p.Pick(r);
+        double size = k == "ball" || k == "lifebuoy" ? 55 : k == "starfish" || k == "shell" ? 45 : 60;
+        c.Scatter(k, 50, shore + 50, W - 50, H - 25, size * 0.9, size * 1.2, m, p.Pick(r), p.Pick(r), 2, 0.05);
+    }
+}
+
+void Underwater(Composer& c) {
+    Rng& r = c.rng();
+    Backdrop bg;
+    bg.style = kUnderwater;
+    bg.horizon = r.Range(380, 420);
+    bg.seed = r.Next();
+    double hue = r.Range(185, 215);
+    bg.col[0] = Hsl(hue, 0.7, 0.58);
+    bg.col[1] = Hsl(hue + 10, 0.65, 0.32);
+    bg.col[2] = Hsl(r.Range(35, 45), 0.55, 0.7);
+    c.scene().bg = bg;
+    Palette p = MakePalette(r, 0.75, 0.6);
+    double floor = bg.horizon + 70;
+    int corals = r.Int(2, 4);
+    for (int i = 0; i < corals; ++i)
+        c.Scatter("coral", 50, floor, W - 50, H - 20, 95, 130, Hsl(r.Chance(0.5) ? r.Range(340, 380) : r.Range(20, 40), 0.75, 0.6), Rgb(0), Rgb(0), 1, 0.1);
+    int weeds = r.Int(2, 3);
+    for (int i = 0; i < weeds; ++i)
+        c.Scatter("seaweed", 40, floor, W - 40, H - 10, 110, 150, Hsl(r.Range(95, 140), 0.55, 0.42), Rgb(0), Rgb(0), 1, 0.1);
+    static const std::vector<std::string> floorThings = {"shell", "starfish", "chest", "crab"};
+    int nf = r.Int(2, 3);
+    for (int i = 0; i < nf; ++i) {
+        std::string k = r.Pick(floorThings);
+        double s = k == "chest" ? 80 : 50;
+        c.Scatter(k, 60, floor + 20, W - 60, H - 25, s, s * 1.15, k == "chest" ? Hsl(28, 0.5, 0.45) : p.Pick(r), Rgb(0xffc83a), p.Pick(r), 1, 0.05);
+    }
+    int fish = r.Int(4, 6);
+    for (int i = 0; i < fish; ++i)
+        c.Scatter("fish", 70, 60, W - 70, bg.horizon + 20, 45, 75, p.Pick(r), p.Pick(r), Rgb(0xffffff), 3, 0.05);
+    if (r.Chance(0.6)) c.Scatter("jellyfish", 60, 60, W - 60, bg.horizon - 40, 60, 80, Hsl(r.Range(280, 340), 0.6, 0.75), Rgb(0), Rgb(0), 3, 0.05);
+    if (r.Chance(0.5)) c.Scatter("turtle", 90, 80, W - 90, bg.horizon - 20, 60, 75, Hsl(r.Range(80, 130), 0.5, 0.4), Rgb(0), Rgb(0), 3, 0.05);
+    int bubbles = r.Int(2, 4);
+    for (int i = 0; i < bubbles; ++i) c.Scatter("bubble", 40, 40, W - 40, bg.horizon, 22, 36, Rgb(0xffffff), Rgb(0), Rgb(0), 4, 0.0);
+}
+
+void Street(Composer& c) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r);
+    double hz = r.Range(330, 370);
+    Backdrop bg;
+    bg.style = kStreet;
+    bg.horizon = hz;
+    bg.seed = r.Next();
+    bg.col[0] = sky.top;
+    bg.col[1] = sky.bottom;
+    bg.col[2] = Hsl(r.Range(20, 40), 0.15, 0.78);
+    bg.col[3] = Hsl(230, 0.08, 0.42);
+    bg.col[4] = Hsl(230, 0.08, 0.36);
+    bg.col[5] = Hsl(230, 0.2, sky.night ? 0.2 : 0.55);
+    bg.variant = sky.night ? 8 : 0;
+    c.scene().bg = bg;
+    Palette p = MakePalette(r, 0.5, 0.66);
+    SkyThings(c, sky, hz - 150, r.Int(1, 2));
+    double x = r.Range(-40, 10);
+    while (x < W + 40) {
+        double size = r.Range(170, 230);
+        double w = size * 1.2;
+        int b = c.Add("building", x + w / 2, hz + 2, size, p.Pick(r), Hsl(r.Range(0, 360), 0.2, 0.9), p.Pick(r), 1,
+                      x + w / 2, hz + 2, x + w / 2, hz + 2);
+        auto& it = c.scene().items[static_cast<std::size_t>(b)];
+        if (sky.night) it.variant = r.Int(0, 11);
+        x += w + r.Range(0, 12);
+    }
+    static const std::vector<std::string> walk = {"streetlamp", "tree", "bench", "hydrant", "mailbox", "trafficlight", "signpost", "plant", "cat", "dog"};
+    int n = r.Int(4, 6);
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(walk);
+        double s = k == "streetlamp" || k == "trafficlight" ? 150 : k == "tree" ? 150 : k == "bench" ? 55 : k == "plant" ? 70 : 65;
+        Color m = k == "tree" || k == "plant" ? (k == "tree" ? Green(r, 0.45) : p.Pick(r)) : p.Pick(r);
+        Color m2 = k == "plant" ? Green(r, 0.45) : p.Pick(r);
+        c.Scatter(k, 40, hz + 30, W - 40, hz + 62, s * 0.9, s * 1.05, m, m2, Hsl(r.Range(0, 30), 0.8, 0.55), 2, 0.05);
+    }
+    int cars = r.Int(1, 3);
+    for (int i = 0; i < cars; ++i)
+        c.Scatter("car", 100, hz + 130, W - 100, H - 20, 80, 95, p.Pick(r), p.Pick(r), Rgb(0), 3, 0.0);
+    Birds(c, hz - 150, r.Int(0, 2));
+}
+
+Backdrop RoomBackdrop(Rng& r, double hz, Color wall) {
+    Backdrop bg;
+    bg.style = kRoom;
+    bg.horizon = hz;
+    bg.seed = r.Next();
+    bg.col[0] = wall;
+    double h, s, l;
+    ToHsl(wall, h, s, l);
+    bg.col[1] = Hsl(h + r.Range(-30, 30), s, l > 0.6 ? l - 0.2 : l + 0.2);
+    double wood = r.Range(22, 38);
+    bool carpet = r.Chance(0.3);
+    bg.col[2] = carpet ? Hsl(r.Range(0, 360), 0.25, 0.6) : Hsl(wood, 0.45, r.Range(0.5, 0.62));
+    bg.col[3] = Darker(bg.col[2], 0.15);
+    bg.col[4] = Hsl(wood, 0.2, 0.92);
+    bg.variant = r.Int(0, 7);
+    return bg;
+}
+
+void WallDecor(Composer& c, double hz, const Palette& p, int frames) {
+    Rng& r = c.rng();
+    Sky sky = PickSky(r);
+    double wy = r.Range(140, std::max(150.0, hz - 130));
+    if (r.Chance(0.8))
+        c.Scatter("window", 120, wy, W - 120, wy + 10, 160, 180, Rgb(0xfaf6f0), sky.top, p.Pick(r), 1, 0.0);
+    for (int i = 0; i < frames; ++i)
+        c.Scatter(r.Chance(0.75) ? "frame" : "clock", 70, 80, W - 70, hz - 110, 70, 95, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), p.Pick(r), 1, 0.0);
+}
+
+// A wall shelf with things standing on it.
+void ShelfWith(Composer& c, double x, double y, const std::vector<std::string>& kinds, const Palette& p) {
+    Rng& r = c.rng();
+    int s = c.Add("shelf", x, y + 5, 100, Hsl(r.Range(20, 40), 0.45, 0.55), Rgb(0), Rgb(0), 1, x, y, x, y);
+    c.scene().items[static_cast<std::size_t>(s)].fixed = true;
+    double left = x - 135, right = x + 135;
+    double at = left;
+    while (at < right - 30) {
+        std::string k = r.Pick(kinds);
+        double size = k == "books" ? r.Range(60, 72) : r.Range(55, 70);
+        Item probe;
+        probe.kind = KindIndex(k);
+        double half = 50 * KindOf(probe).aspect * size / 100;
+        if (at + 2 * half > right) break;
+        c.Add(k, at + half, y, size, p.Pick(r), p.Pick(r), p.Pick(r), 2, left + half, y, right - half, y);
+        at += 2 * half + r.Range(12, 30);
+    }
+}
+
+// A table with things on its top; the table itself is fixed.
+void TableWith(Composer& c, double x, double y, double size, const std::vector<std::string>& kinds, int n, const Palette& p,
+               int layer) {
+    Rng& r = c.rng();
+    int t = c.Add("table", x, y, size, Hsl(r.Range(20, 40), 0.45, 0.5), p.Pick(r), Rgb(0), layer, x, y, x, y);
+    auto& table = c.scene().items[static_cast<std::size_t>(t)];
+    table.fixed = true;
+    double top = y - size * 0.94;
+    double half = size * 2.3 / 2 * 0.88;
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(kinds);
+        c.Scatter(k, x - half + 30, top, x + half - 30, top, size * 0.5, size * 0.6, p.Pick(r), p.Pick(r), p.Pick(r), layer + 1, 0.02);
+    }
+}
+
+void Room(Composer& c) {
+    Rng& r = c.rng();
+    double hz = r.Range(370, 410);
+    c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.25, 0.5), r.Range(0.7, 0.82)));
+    Palette p = MakePalette(r, 0.55, 0.58);
+    WallDecor(c, hz, p, r.Int(1, 3));
+    if (r.Chance(0.5)) ShelfWith(c, r.Range(200, W - 200), r.Range(120, 150), {"books", "vase", "plant", "books"}, p);
+    double fy = hz + 50;
+    if (r.Chance(0.7)) c.Scatter("sofa", 200, fy, W - 200, fy + 10, 110, 120, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 105, 115, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    c.Scatter("lamp", 60, fy, W - 60, fy + 20, 180, 200, p.Pick(r), Hsl(30, 0.2, 0.4), Rgb(0), 2, 0.05);
+    c.Scatter("plant", 60, fy, W - 60, fy + 60, 110, 130, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
+    if (r.Chance(0.6)) c.Add("rug", r.Range(300, W - 300), r.Range(hz + 120, hz + 150), 75, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 120, W - 250, hz + 150);
+    static const std::vector<std::string> floorThings = {"cat", "dog", "ball", "books", "teddy", "vase", "armchair", "blocks", "duck"};
+    int n = r.Int(2, 4);
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(floorThings);
+        double s = k == "ball" ? 50 : k == "armchair" ? 105 : k == "books" ? 55 : 80;
+        Color m = k == "cat" || k == "dog" ? Hsl(r.Range(15, 45), r.Range(0.2, 0.7), r.Range(0.4, 0.8)) : p.Pick(r);
+        c.Scatter(k, 60, fy + 60, W - 60, H - 20, s * 0.9, s * 1.15, m, p.Pick(r), p.Pick(r), 3, 0.05);
+    }
+}
+
+void Pets(Composer& c) {
+    Rng& r = c.rng();
+    double hz = r.Range(370, 405);
+    c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.3, 0.55), r.Range(0.74, 0.84)));
+    Palette p = MakePalette(r, 0.6, 0.6);
+    WallDecor(c, hz, p, r.Int(1, 2));
+    if (r.Chance(0.5)) ShelfWith(c, r.Range(200, W - 200), r.Range(120, 150), {"books", "plant", "vase"}, p);
+    double fy = hz + 50;
+    if (r.Chance(0.5)) c.Scatter("sofa", 200, fy, W - 200, fy + 10, 105, 115, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 100, 110, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    c.Scatter("plant", 60, fy, W - 60, fy + 50, 105, 125, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
+    if (r.Chance(0.6)) c.Add("rug", r.Range(300, W - 300), r.Range(hz + 120, hz + 150), 75, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 120, W - 250, hz + 150);
+    static const std::vector<std::string> pets = {"cat", "dog", "rabbit", "chick", "cat", "dog"};
+    int n = r.Int(3, 4);
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(pets);
+        Color fur = k == "chick" ? Rgb(0xffd84a) : k == "rabbit" ? Hsl(30, 0.25, r.Range(0.7, 0.9))
+                    : Hsl(r.Range(15, 45), r.Range(0.2, 0.75), r.Range(0.4, 0.82));
+        c.Scatter(k, 60, fy + 50, W - 60, H - 20, 85, 115, fur, p.Pick(r), p.Pick(r), 3, 0.05);
+    }
+    static const std::vector<std::string> stuff = {"ball", "duck", "teddy", "books"};
+    int m = r.Int(1, 2);
+    for (int i = 0; i < m; ++i) {
+        std::string k = r.Pick(stuff);
+        double s = k == "ball" ? 48 : 65;
+        c.Scatter(k, 60, fy + 60, W - 60, H - 20, s, s * 1.15, p.Pick(r), p.Pick(r), p.Pick(r), 3, 0.05);
+    }
+}
+
+void ToyRoom(Composer& c) {
+    Rng& r = c.rng();
+    double hz = r.Range(360, 400);
+    c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.45, 0.65), r.Range(0.76, 0.84)));
+    Palette p = MakePalette(r, 0.7, 0.6);
+    WallDecor(c, hz, p, r.Int(0, 2));
+    c.Scatter("kite", 80, 80, W - 80, hz - 120, 80, 100, p.Pick(r), p.Pick(r), p.Pick(r), 1, 0.0);
+    ShelfWith(c, r.Range(200, W - 200), r.Range(130, 160), {"books", "robot", "duck", "blocks", "rocket"}, p);
+    double fy = hz + 50;
+    if (r.Chance(0.4)) c.Scatter("bed", 200, fy, W - 200, fy + 10, 90, 100, p.Pick(r), Rgb(0xffe066), Rgb(0), 2, 0.0);
+    static const std::vector<std::string> toys = {"teddy", "blocks", "ball", "rocket", "duck", "drum", "robot", "gift"};
+    int n = r.Int(4, 6);
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(toys);
+        double s = k == "ball" ? 52 : k == "rocket" ? 105 : k == "blocks" ? 80 : 80;
+        Color m = k == "teddy" ? Hsl(r.Range(20, 35), 0.5, 0.55) : p.Pick(r);
+        c.Scatter(k, 60, fy + 30, W - 60, H - 20, s * 0.9, s * 1.2, m, p.Pick(r), p.Pick(r), 3, 0.05);
+    }
+}
+
+void Party(Composer& c) {
+    Rng& r = c.rng();
+    double hz = r.Range(380, 410);
+    c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(280, 420), r.Range(0.4, 0.6), r.Range(0.78, 0.86)));
+    Palette p = MakePalette(r, 0.75, 0.6);
+    for (double x = 150; x < W; x += 310)
+        c.Add("bunting", x, r.Range(40, 60), 85, p.Pick(r), p.Pick(r), p.Pick(r), 1, x, 40, x, 60);
+    int balloons = r.Int(3, 5);
+    for (int i = 0; i < balloons; ++i)
+        c.Scatter("balloon", 50, 120, W - 50, hz - 80, 85, 105, p.Pick(r), Rgb(0), Rgb(0), 2, 0.05);
+    double tx = r.Range(300, W - 300);
+    TableWith(c, tx, H - 40, 150, {"cupcake", "gift", "mug", "partyhat", "lollipop"}, r.Int(1, 2), p, 3);
+    c.Add("cake", tx + r.Range(-40, 40), H - 40 - 150 * 0.94, r.Range(100, 120), Hsl(r.Range(300, 360), 0.6, 0.78),
+          Hsl(r.Range(20, 50), 0.6, 0.7), p.Pick(r), 4, tx - 60, H - 40 - 150 * 0.94, tx + 60, H - 40 - 150 * 0.94);
+    int gifts = r.Int(1, 3);
+    for (int i = 0; i < gifts; ++i)
+        c.Scatter(r.Chance(0.7) ? "gift" : "teddy", 50, hz + 80, W - 50, H - 20, 65, 85, p.Pick(r), p.Pick(r), p.Pick(r), 5, 0.02);
+    if (r.Chance(0.6)) c.Scatter("confetti", 60, 120, W - 60, hz - 40, 70, 80, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    WallDecor(c, hz, p, r.Int(0, 1));
+}
+
+void Sweets(Composer& c) {
+    Rng& r = c.rng();
+    Backdrop bg;
+    bg.style = kTabletop;
+    bg.horizon = r.Range(220, 260);
+    bg.seed = r.Next();
+    bg.variant = r.Int(0, 3);
+    bg.col[0] = Hsl(r.Range(0, 360), r.Range(0.3, 0.5), r.Range(0.8, 0.88));
+    bg.col[1] = Hsl(r.Range(0, 360), 0.3, 0.7);
+    bool cloth = bg.variant / 2 % 2 == 0;
+    bg.col[2] = cloth ? Rgb(0xfdf8f2) : Hsl(r.Range(22, 36), 0.45, 0.58);
+    bg.col[3] = Darker(bg.col[2], 0.08);
+    bg.col[4] = Hsl(r.Range(0, 360), 0.65, 0.6);
+    c.scene().bg = bg;
+    Palette p = MakePalette(r, 0.7, 0.66);
+    double hz = bg.horizon;
+    if (r.Chance(0.6)) ShelfWith(c, r.Range(200, W - 200), hz - 40, {"jar", "teapot", "mug", "vase"}, p);
+    else WallDecor(c, hz + 120, p, 2);
+    static const std::vector<std::string> standing = {"cake", "cupcake", "jar", "teapot", "mug", "lollipop", "icecream", "pie"};
+    static const std::vector<std::string> lying = {"donut", "cookie", "candy", "apple", "orange", "pear", "cherries", "watermelon"};
+    int ns = r.Int(4, 5);
+    for (int i = 0; i < ns; ++i) {
+        std::string k = r.Pick(standing);
+        double s = k == "cake" ? 125 : k == "lollipop" || k == "icecream" ? 115 : k == "jar" ? 105 : k == "teapot" ? 90 : 80;
+        Color m = k == "cake" ? Hsl(r.Range(300, 380), 0.6, 0.78) : p.Pick(r);
+        c.Scatter(k, 60, hz + 90, W - 60, H - 60, s * 0.85, s * 1.1, m, p.Pick(r), p.Pick(r), 2, 0.04);
+    }
+    int nl = r.Int(3, 5);
+    for (int i = 0; i < nl; ++i) {
+        std::string k = r.Pick(lying);
+        Color m = k == "apple" ? Hsl(r.Chance(0.5) ? 2 : 95, 0.7, 0.5) : k == "orange" ? Hsl(32, 0.9, 0.58)
+                  : k == "pear" ? Hsl(70, 0.6, 0.6) : k == "cherries" ? Hsl(355, 0.75, 0.45)
+                  : k == "cookie" ? Hsl(32, 0.55, 0.62) : k == "watermelon" ? Hsl(355, 0.75, 0.62) : p.Pick(r);
+        c.Scatter(k, 60, hz + 70, W - 60, H - 40, 60, 80, m, p.Pick(r), p.Pick(r), 2, 0.04);
+    }
+}
+
+void SpaceTheme(Composer& c) {
+    Rng& r = c.rng();
+    Backdrop bg;
+    bg.style = kSpace;
+    bg.horizon = r.Range(460, 500);
+    bg.seed = r.Next();
+    double hue = r.Range(220, 290);
+    bg.col[0] = Hsl(hue, 0.5, 0.1);
+    bg.col[1] = Hsl(hue + 20, 0.5, 0.25);
+    bg.col[2] = Hsl(r.Range(280, 340), 0.7, 0.5);
+    bg.col[3] = Hsl(r.Range(170, 210), 0.7, 0.5);
+    bg.col[4] = Hsl(r.Range(0, 360), 0.35, 0.55);
+    bg.col[5] = Darker(bg.col[4], 0.3);
+    c.scene().bg = bg;
+    Palette p = MakePalette(r, 0.7, 0.62);
+    int planets = r.Int(2, 3);
+    for (int i = 0; i < planets; ++i)
+        c.Scatter("planet", 80, 70, W - 80, bg.horizon - 120, 70, 110, p.Pick(r), p.Pick(r), Rgb(0), 1, 0.0);
+    c.Add("moon", r.Range(80, W - 80), r.Range(70, 200), 70, Rgb(0xfff4c8), Rgb(0), Rgb(0), 0, 60, 60, W - 60, 220);
+    int stars = r.Int(2, 4);
+    for (int i = 0; i < stars; ++i) c.Scatter("star", 40, 30, W - 40, bg.horizon - 60, 26, 36, Rgb(0xffe066), Rgb(0), Rgb(0), 0, 0.0);
+    c.Scatter("ufo", 90, 80, W - 90, bg.horizon - 100, 60, 80, p.Pick(r), Rgb(0xfff07a), Rgb(0), 2, 0.0);
+    int rockets = r.Int(1, 2);
+    for (int i = 0; i < rockets; ++i) c.Scatter("rocket", 60, bg.horizon + 50, W - 60, H - 20, 110, 140, p.Pick(r), p.Pick(r), Rgb(0), 3, 0.05);
+    int robots = r.Int(1, 2);
+    for (int i = 0; i < robots; ++i) c.Scatter("robot", 60, bg.horizon + 60, W - 60, H - 20, 75, 95, p.Pick(r), p.Pick(r), p.Pick(r), 3, 0.05);
+    c.Scatter("rock", 60, bg.horizon + 40, W - 60, H - 20, 45, 60, Hsl(r.Range(200, 260), 0.1, 0.55), Rgb(0), Rgb(0), 3, 0.05);
+}
+
+using ThemeFn = std::function<void(Composer&)>;
+
+const std::map<std::string, ThemeFn>& Table() {
+    static const std::map<std::string, ThemeFn> t = {
+        {"meadow", Meadow}, {"farm", Farm},     {"forest", Forest}, {"garden", Garden}, {"winter", Winter},
+        {"beach", Beach},   {"sea", Underwater}, {"street", Street}, {"room", Room},     {"toys", ToyRoom},  {"pets", Pets},
+        {"party", Party},   {"sweets", Sweets}, {"space", SpaceTheme},
+    };
+    return t;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ThemeNames() {
+    static const std::vector<std::string> names = {"meadow", "farm",  "forest", "garden", "winter", "beach", "sea",
+                                                   "street", "room",  "toys",   "party",  "sweets", "space", "pets"};
+    return names;
+}
+
+Scene ComposeTheme(const std::string& theme, Rng& rng) {
+    auto it = Table().find(theme);
+    if (it == Table().end()) throw std::runtime_error("unknown theme " + theme);
+    Scene s;
+    s.theme = theme;
+    Composer c(rng, s);
+    it->second(c);
+    return s;
+}
+
+}  // namespace tools::art

@@ -1,0 +1,19 @@
+#pragma once
+// Proves a built content tree (OUT/assets and OUT/server): every list, every
+// level, every built-in copy. Faults come back one line each.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct ValidateResult {
+    std::vector<std::string> faults;  // sorted, one line each
+    int levels = 0;                   // level pairs checked
+};
+
+// `out` holds assets/ and server/. The cipher key must already be in the
+// engine settings.
+ValidateResult ValidateTree(const std::filesystem::path& out);
+
+}  // namespace tools
