@@ -161,10 +161,13 @@ struct TweenCore {
         ApplyAt(e, loop);
     }
 
+    // OnStart runs before the start values are taken, so it can set them
+    // ("when the fade starts make it opaque, then fade it out").
     void Begin() {
         started = true;
-        Startup();
         Fire(onStart);
+        if (killed) return;
+        Startup();
     }
 
     // Plays forward to `to` (not past the end), crossing loop ends on the way.

@@ -11,6 +11,8 @@
 //   hand or ended by itself). A tween linked to a node or behaviour dies
 //   silently with it, without calling anything at all.
 // - Complete() jumps to the end value and calls OnComplete once.
+// - Start values are taken when the tween first plays (after its delay), just
+//   after its OnStart callback, so OnStart may set them.
 // - A tween made before the manager's update of a frame is stepped in that
 //   frame; one made inside a tween callback during the update waits for the
 //   next frame. Kills during the update take effect at once; the dead entries

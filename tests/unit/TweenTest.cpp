@@ -436,6 +436,14 @@ TEST_F(TweenEngine, DelayWaitsBeforeStartValuesAreTaken) {
     EXPECT_EQ(node->localPosition.x, 100.f);
 }
 
+TEST_F(TweenEngine, OnStartMaySetTheStartValue) {
+    auto* mask = node->AddComponent<Image>();
+    mask->color = {1, 1, 1, 0.3f};
+    DOFade(mask, 0, 0.5f).SetEase(Ease::Linear).OnStart([mask] { mask->color = Color::White(); });
+    Frames(15);
+    EXPECT_NEAR(mask->color.a, 0.5f, 1e-4f);  // from 1, not from 0.3
+}
+
 TEST_F(TweenEngine, PunchScaleSwingsAndReturns) {
     node->localScale = {1, 1};
     float peak = 1, low = 1;
