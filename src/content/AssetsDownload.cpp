@@ -1,0 +1,338 @@
+#include "content/AssetsDownload.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "analytics/TestGroups.h"
+#include "content/AssetsLoadingPage.h"
+#include "content/CacheFile.h"
+#include "content/ContentServer.h"
+#include "content/WebUtil.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "state/AssetsReader.h"
+#include "state/GameCommon.h"
+#include "state/MPlayerPrefs.h"
+#include "state/SafeName.h"
+#if __has_include("modes/AlbumData.h")
+#include "modes/AlbumData.h"
+#define QUIBBLY_HAS_ALBUMS 1
+#endif
+
+namespace content {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kManifestPref = "LevelUpdate_Json";
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+engine::Node* FindTagged(engine::Node& n, const std::string& tag) {
+    if (n.tag == tag && !n.destroyed()) return &n;
+    for (auto& c : n.children())
+        if (auto* hit = FindTagged(*c, tag)) return hit;
+    return nullptr;
+}
+
+bool At(const std::vector<std::string>& list, long long k) { return k >= 1 && k <= (long long)list.size(); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ life
+
+void AssetsDownload::OnCreate() {
+    if (single && single != this) {
+        passive_ = true;
+        engine::Node::Destroy(node());
+        return;
+    }
+    ClaimSingle(this);
+    if (auto* e = engine::Engine::current()) e->DontDestroyOnLoad(node());
+}
+
+void AssetsDownload::OnStart() {
+    if (passive_) return;
+    std::string p = engine::Resources::Get().persistentDataPath();
+    webpSaveUrl = p + "/Webp";
+    picListSaveUrl = p;
+    specialListSaveUrl = p;
+    levelconfigSaveUrl = p + "/levelconfig";
+    // Writes are whole-file renames; a temporary file can only be a crash's.
+    for (const auto& dir : {webpSaveUrl, levelconfigSaveUrl, picListSaveUrl}) RemoveStaleTemporaries(dir);
+
+    DownloadJson();
+    if (!levelUpdate && state::MPlayerPrefs::HasKey(kManifestPref)) {
+        AssetsUpdateJson saved;
+        if (AssetsUpdateJson::Parse(state::MPlayerPrefs::GetString(kManifestPref), saved)) levelUpdate = saved;
+        else engine::LogError("saved level-update manifest does not parse");
+    }
+    if (!levelUpdate) {
+        engine::Log("no level-update manifest yet: start-up downloads skipped");
+        return;
+    }
+    // All in this frame; none waits for the manifest or the lists just asked for.
+    DownLoadPicList();
+    DownLoadSpecialList();
+    StartDownload(nullptr);
+    StartDownloadAllAlbum(nullptr);
+}
+
+engine::Node* AssetsDownload::loadingInstance() const {
+    if (!loadingInstance_ || loadingLife_.expired() || loadingInstance_->destroyed()) return nullptr;
+    return loadingInstance_;
+}
+
+// -------------------------------------------------------------- manifest
+
+void AssetsDownload::DownloadJson() {
+    auto request = engine::HttpClient::Get().Get(ContentUrl(ServerPath::updateJsonUrl));
+    StartRoutine(WebUtil::DoServerRequest(
+        request, [this, request](bool ok) { OnManifest(ok, request); }, 1.0f));
+}
+
+void AssetsDownload::OnManifest(bool ok, const std::shared_ptr<engine::HttpRequest>& request) {
+    if (!ok) {
+        engine::Log("error");
+        return;
+    }
+    std::string text = request->text();
+    AssetsUpdateJson record;
+    if (!AssetsUpdateJson::Parse(text, record)) {
+        engine::LogError("error: the level-update manifest is not a JSON object");
+        return;
+    }
+    state::MPlayerPrefs::SetString(kManifestPref, text);
+    levelUpdate = record;
+}
+
+// ------------------------------------------------------------------ lists
+
+void AssetsDownload::FetchList(const std::string& fileName, const std::string& saveAs) {
+    if (!state::CheckPictureName(fileName)) {
+        engine::LogError("refused picture-list name from the manifest: " + fileName);
+        return;
+    }
+    LoadAssetsForServer(ContentUrl(ServerPath::PicListUrl) + EscapeUrlSegment(fileName), picListSaveUrl, saveAs,
+                        nullptr);
+}
+
+void AssetsDownload::DownLoadPicList() {
+    if (!levelUpdate) return;
+    FetchList(levelUpdate->LevelUpdate.Main.FileName, "PictureList.txt");
+}
+
+void AssetsDownload::DownLoadSpecialList() {
+    if (!levelUpdate) return;
+    FetchList(levelUpdate->LevelUpdate.Special.FileName, "Special.txt");
+}
+
+// ---------------------------------------------------------------- windows
+
+PreloadPlan AssetsDownload::PlanLevelWindow(int current, int n, const std::vector<std::string>& C,
+                                            const std::vector<std::string>& M, const std::vector<std::string>& B,
+                                            int preBuilt) {
+    PreloadPlan plan;
+    if (n <= 0) return plan;
+    // 64-bit: a manifest may ask for any window size.
+    long long first = current, last = (long long)current + n - 1;
+    long long stop = std::min<long long>(last, (long long)C.size());
+    if (last < preBuilt) {
+        // Wholly built in: only positions the server renamed.
+        for (long long k = std::max(1LL, first); k <= stop; ++k) {
+            const std::string& name = C[size_t(k - 1)];
+            if (At(B, k) && B[size_t(k - 1)] == name) continue;
+            plan.configs.push_back(name);
+            plan.pictures.push_back(name);
+            if (At(M, k)) plan.pictures.push_back(M[size_t(k - 1)]);
+        }
+        return plan;
+    }
+    for (long long k = std::max<long long>(first, (long long)preBuilt + 1); k <= stop; ++k) {
+        plan.configs.push_back(C[size_t(k - 1)]);
+        plan.pictures.push_back(C[size_t(k - 1)]);
+        if (At(M, k)) plan.pictures.push_back(M[size_t(k - 1)]);
+    }
+    return plan;
+}
+
+PreloadPlan AssetsDownload::PlanAlbumWindow(int index, int n, const std::vector<std::string>& names,
+                                            const std::vector<std::string>& subs) {
+    PreloadPlan plan;
+    if (n <= 0) return plan;
+    long long last = std::min<long long>((long long)index + n - 1, (long long)names.size());
+    for (long long k = std::max<long long>(index, kAlbumPreBuilt + 1); k <= last; ++k) {
+        plan.configs.push_back(names[size_t(k - 1)]);
+        plan.pictures.push_back(names[size_t(k - 1)]);
+        if (At(subs, k)) plan.pictures.push_back(subs[size_t(k - 1)]);
+    }
+    return plan;
+}
+
+void AssetsDownload::StartDownload(DownloadCallback callback) {
+    AssetsUpdateJson record = levelUpdate.value_or(AssetsUpdateJson{});
+    DownloadMainList_Range(record.LevelUpdate.Main.LevelDownload, callback);
+    DownloadSpecialList_Range(record.LevelUpdate.Special.LevelDownload, callback);
+}
+
+void AssetsDownload::StartDownload(int range, DownloadCallback callback) {
+    DownloadMainList_Range(range, callback);
+    DownloadSpecialList_Range(range, callback);
+}
+
+void AssetsDownload::DownloadMainList_Range(int preloadLevel, DownloadCallback callback) {
+    using state::AssetsReader;
+    PreloadPlan plan = PlanLevelWindow(state::GameCommon::level(), preloadLevel, AssetsReader::GetMainPicList(),
+                                       AssetsReader::GetMainPicList_Sub(), AssetsReader::GetMainPicList_Inner(),
+                                       AssetsReader::preBuildLevel);
+    DownLoadPictures(std::move(plan.pictures), callback);
+    DownLoadLevelConfig(std::move(plan.configs), callback);
+}
+
+void AssetsDownload::DownloadSpecialList_Range(int preloadLevel, DownloadCallback callback) {
+    using state::AssetsReader;
+    PreloadPlan plan = PlanLevelWindow(state::GameCommon::speciallevel(), preloadLevel,
+                                       AssetsReader::GetSpecialPicList(), AssetsReader::GetSpecialPicList_Sub(),
+                                       AssetsReader::GetSpecialPicList_Inner(), AssetsReader::preBuildSpecialLevel);
+    DownLoadPictures(std::move(plan.pictures), callback);
+    DownLoadLevelConfig(std::move(plan.configs), callback);
+}
+
+void AssetsDownload::DownloadAlbumList_Range(int album, int preloadLevel, DownloadCallback callback) {
+    if (album < 0 || album >= int(std::size(kAlbumCategories))) {
+        engine::LogWarning("no album category " + std::to_string(album));
+        return;
+    }
+#ifdef QUIBBLY_HAS_ALBUMS
+    const char* category = kAlbumCategories[album];
+    PreloadPlan plan = PlanAlbumWindow(modes::AlbumData::GetAlbumIndex(category), preloadLevel,
+                                       modes::AlbumData::GetNameList(album), modes::AlbumData::GetNameList_sub(album));
+    DownLoadPictures(std::move(plan.pictures), callback);
+    DownLoadLevelConfig(std::move(plan.configs), callback);
+#else
+    (void)preloadLevel;
+    (void)callback;
+    engine::LogWarning("album lists are not available in this build");
+#endif
+}
+
+void AssetsDownload::DownloadAllAlbumList_Range(int preloadLevel, DownloadCallback callback) {
+    for (int album = 0; album < int(std::size(kAlbumCategories)); ++album)
+        DownloadAlbumList_Range(album, preloadLevel, callback);
+}
+
+void AssetsDownload::StartDownloadAlbum(int album, DownloadCallback callback) {
+    DownloadAlbumList_Range(album, 2, std::move(callback));
+}
+
+void AssetsDownload::StartDownloadAllAlbum(DownloadCallback callback) {
+    using analytics::TestCategoriesMode;
+    bool categories = TestCategoriesMode::hasTest() && TestCategoriesMode::GetType() == TestCategoriesMode::Categories;
+    if (!categories || state::GameCommon::level() <= 27) return;
+    DownloadAllAlbumList_Range(2, std::move(callback));
+}
+
+// ---------------------------------------------------------------- walkers
+
+void AssetsDownload::DownLoadPictures(std::vector<std::string> piclist, DownloadCallback callback) {
+    if (piclist.empty()) return;
+    StartRoutine(PictureWalk(std::move(piclist), std::move(callback)));
+}
+
+void AssetsDownload::DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback) {
+    if (piclist.empty()) return;
+    StartRoutine(ConfigWalk(std::move(piclist)));
+}
+
+engine::Routine AssetsDownload::PictureWalk(std::vector<std::string> names, DownloadCallback callback) {
+    for (const std::string& name : names) {
+        if (!state::CheckPictureName(name)) continue;
+        if (FileExists(webpSaveUrl + "/" + name + ".webp")) continue;
+        LoadAssetsForServer(ContentUrl(ServerPath::WebpUrl) + EscapeUrlSegment(name) + ".webp", webpSaveUrl,
+                            name + ".webp", callback);
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine AssetsDownload::ConfigWalk(std::vector<std::string> names) {
+    for (const std::string& name : names) {
+        if (!state::CheckPictureName(name)) continue;
+        if (FileExists(levelconfigSaveUrl + "/" + name + ".txt")) continue;
+        LoadAssetsForServer(ContentUrl(ServerPath::LevelconfigUrl) + EscapeUrlSegment(name) + ".txt",
+                            levelconfigSaveUrl, name + ".txt", nullptr);
+        co_await engine::NextFrame();
+    }
+}
+
+// ------------------------------------------------------------- one file
+
+void AssetsDownload::LoadAssetsForServer(std::string url, std::string saveUrl, std::string fileName,
+                                         DownloadCallback callback) {
+    StartRoutine(FetchOne(std::move(url), std::move(saveUrl), std::move(fileName), std::move(callback)));
+}
+
+engine::Routine AssetsDownload::FetchOne(std::string url, std::string saveUrl, std::string fileName,
+                                         DownloadCallback callback) {
+    auto request = engine::HttpClient::Get().Get(url);
+    ++inFlight_;
+    co_await engine::Await(request);
+    --inFlight_;
+    if (request->isNetworkError()) {
+        engine::Log(fileName + " ##Download Error:" + request->error());
+        co_return;
+    }
+    long status = request->responseCode();
+    if (status < 200 || status > 299) {
+        engine::LogError("Http erorr " + fileName);
+        co_return;
+    }
+    SaveFile(*request, saveUrl, fileName, callback);
+}
+
+bool AssetsDownload::SaveFile(const engine::HttpRequest& res, const std::string& savePath,
+                              const std::string& fileUrl, const DownloadCallback& callBack) {
+    auto refuse = [&](const std::string& why) {
+        engine::LogError("not saved " + fileUrl + ": " + why);
+        return false;
+    };
+    if (!res.done() || res.result() != CURLE_OK) return refuse("transfer failed: " + res.error());
+    if (res.responseCode() < 200 || res.responseCode() > 299)
+        return refuse("status " + std::to_string(res.responseCode()));
+    if (res.body().empty()) return refuse("empty body");
+    if (auto length = res.contentLength(); length && *length != (long long)res.body().size())
+        return refuse("received " + std::to_string(res.body().size()) + " of " + std::to_string(*length) + " bytes");
+    if (!state::IsSafePictureName(fileUrl)) return refuse("unsafe file name");
+    std::string error;
+    if (!WriteFileAtomically(savePath, fileUrl, res.body(), error)) return refuse(error);
+    if (callBack) {
+        try {
+            callBack();
+        } catch (const std::exception& e) {
+            engine::LogError(std::string("download callback threw: ") + e.what());
+        }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ waiting page
+
+void AssetsDownload::OpenLoadingPage() {
+    if (loadingInstance()) return;
+    engine::Engine* e = engine::Engine::current();
+    engine::Node* canvas = e ? FindTagged(e->sceneRoot(), "maincanvas") : nullptr;
+    if (!canvas) {
+        engine::LogWarning("OpenLoadingPage: no object tagged maincanvas in this scene");
+        return;
+    }
+    engine::Node* page = loadingObjectPref ? loadingObjectPref(*canvas) : AssetsLoadingPage::Build(*canvas);
+    if (!page) return;
+    page->localPosition = {};
+    page->localRotation = 0;
+    loadingInstance_ = page;
+    loadingLife_ = page->life();
+}
+
+}  // namespace content

@@ -1,0 +1,108 @@
+#pragma once
+// AssetsDownload: the one component that fetches level content. It survives
+// scene changes, fetches the level-update manifest and the picture lists at
+// start-up and plans "preload windows": the levels from the current one on
+// whose pictures and configuration files are missing from the cache. Each
+// window is walked one name per frame; the requests then run side by side and
+// finish in any order, all on the main thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/AssetsUpdateJson.h"
+#include "engine/Http.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+
+namespace content {
+
+// Run once after each picture file is saved.
+using DownloadCallback = std::function<void()>;
+
+// What one window fetches: picture names (with and without "-Modified") and
+// configuration names, in window order.
+struct PreloadPlan {
+    std::vector<std::string> pictures;
+    std::vector<std::string> configs;
+};
+
+class AssetsDownload : public engine::Behaviour, public engine::Single<AssetsDownload> {
+public:
+    // The album categories in their order.
+    static constexpr const char* kAlbumCategories[5] = {"Pet", "Birthday", "Nature", "Vector", "Sweets"};
+    // Album pictures built in per category.
+    static constexpr int kAlbumPreBuilt = 1;
+
+    std::string webpSaveUrl;         // persistent folder + "/Webp"
+    std::string picListSaveUrl;      // the persistent folder
+    std::string specialListSaveUrl;  // the persistent folder
+    std::string levelconfigSaveUrl;  // persistent folder + "/levelconfig"
+    // The current manifest record; comes preset with the defaults, is replaced
+    // when a manifest arrives. Empty means "none yet".
+    std::optional<AssetsUpdateJson> levelUpdate = AssetsUpdateJson{};
+    // Builds the waiting page under the given parent; the default look when unset.
+    std::function<engine::Node*(engine::Node& parent)> loadingObjectPref;
+
+    // The waiting page placed in the current scene, or null.
+    engine::Node* loadingInstance() const;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    // --- planning ---
+    void StartDownload(DownloadCallback callback = nullptr);
+    void StartDownload(int range, DownloadCallback callback);
+    void StartDownloadAlbum(int album, DownloadCallback callback = nullptr);
+    void StartDownloadAllAlbum(DownloadCallback callback = nullptr);
+    void DownloadMainList_Range(int preloadLevel, DownloadCallback callback);
+    void DownloadSpecialList_Range(int preloadLevel, DownloadCallback callback);
+    void DownloadAlbumList_Range(int album, int preloadLevel, DownloadCallback callback);
+    void DownloadAllAlbumList_Range(int preloadLevel, DownloadCallback callback);
+
+    // --- fetching ---
+    void DownLoadPicList();
+    void DownLoadSpecialList();
+    void DownLoadPictures(std::vector<std::string> piclist, DownloadCallback callback);
+    void DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback callback);
+    void LoadAssetsForServer(std::string url, std::string saveUrl, std::string fileName, DownloadCallback callback);
+    // Writes a finished response to savePath + "/" + fileUrl, whole or not at
+    // all, and runs the callback after a successful write. Refuses a failed
+    // transfer, a status outside 2xx, an empty body and a body shorter or
+    // longer than the announced Content-Length.
+    static bool SaveFile(const engine::HttpRequest& res, const std::string& savePath, const std::string& fileUrl,
+                         const DownloadCallback& callBack);
+    void DownloadJson();
+
+    void OpenLoadingPage();
+
+    // --- the window rules, as pure functions ---
+    // Levels current .. current + n - 1 of list C (level k at position k - 1);
+    // M is C with "-Modified" appended, B the built-in list, levels up to
+    // preBuilt are built in.
+    static PreloadPlan PlanLevelWindow(int current, int n, const std::vector<std::string>& C,
+                                       const std::vector<std::string>& M, const std::vector<std::string>& B,
+                                       int preBuilt);
+    // Album positions index .. index + n - 1 above the built-in first one.
+    static PreloadPlan PlanAlbumWindow(int index, int n, const std::vector<std::string>& names,
+                                       const std::vector<std::string>& subs);
+
+    // Transfers started and not yet finished.
+    int requestsInFlight() const { return inFlight_; }
+
+private:
+    engine::Routine PictureWalk(std::vector<std::string> names, DownloadCallback callback);
+    engine::Routine ConfigWalk(std::vector<std::string> names);
+    engine::Routine FetchOne(std::string url, std::string saveUrl, std::string fileName, DownloadCallback callback);
+    void FetchList(const std::string& fileName, const std::string& saveAs);
+    void OnManifest(bool ok, const std::shared_ptr<engine::HttpRequest>& request);
+
+    bool passive_ = false;  // a later copy that gave way to the first
+    int inFlight_ = 0;
+    engine::Node* loadingInstance_ = nullptr;
+    engine::LifeWeak loadingLife_;
+};
+
+}  // namespace content
