@@ -171,11 +171,6 @@ void HttpServer::Handle(int fd) {
 
     auto respond = [&](int status, const std::string& method, const fs::path& file) {
         if (opt_.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(opt_.delayMs));
-        if (every(opt_.resetEvery)) {
-            linger l{1, 0};  // close with a reset, not an orderly end
-            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-            return;
-        }
         if (status == 200 && every(opt_.failEvery)) status = 500;
         std::string body;
         if (status == 200) {
@@ -219,14 +214,19 @@ void HttpServer::Handle(int fd) {
         std::lock_guard<std::mutex> lock(logLock_);
         std::fprintf(stderr, "serve: %s %s -> %d\n", method.c_str(), target.c_str(), status);
     }
+    if (every(opt_.resetEvery)) {
+        if (opt_.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(opt_.delayMs));
+        linger l{1, 0};  // close with a reset, not an orderly end
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        ::close(fd);
+        return;
+    }
     respond(status, method, file);
     ::shutdown(fd, SHUT_WR);
     // Drain what the client still sends so the close does not turn into a reset.
-    if (!every(opt_.resetEvery)) {
-        timeval shortWait{0, 200000};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &shortWait, sizeof shortWait);
-        while (::recv(fd, buf, sizeof buf, 0) > 0) {
-        }
+    timeval shortWait{0, 200000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &shortWait, sizeof shortWait);
+    while (::recv(fd, buf, sizeof buf, 0) > 0) {
     }
     ::close(fd);
 }

@@ -206,10 +206,15 @@ ValidateResult ValidateTree(const fs::path& out) {
         int builtIn;
     };
     for (const BuiltInList& l : {BuiltInList{"PictureList", mainFile, kBuiltInMain}, BuiltInList{"Special", specialFile, kBuiltInSpecial}}) {
-        if (!BuiltInText(p, l.resource, faults, plain)) continue;
-        auto ids = CheckList(std::string("built-in ") + l.resource, plain, faults);
-        if (serverLists.count(l.serverFile) && serverLists[l.serverFile] != plain)
-            faults.Add(std::string("built-in ") + l.resource, "deciphers to a different text than levelUpdate/" + l.serverFile);
+        std::vector<std::string> ids;
+        if (BuiltInText(p, l.resource, faults, plain)) {
+            ids = CheckList(std::string("built-in ") + l.resource, plain, faults);
+            if (serverLists.count(l.serverFile) && serverLists[l.serverFile] != plain)
+                faults.Add(std::string("built-in ") + l.resource, "deciphers to a different text than levelUpdate/" + l.serverFile);
+        } else if (serverLists.count(l.serverFile)) {
+            // The built-in list should be the server list: still check the built-in levels it names.
+            ids = state::ParsePictureList(serverLists[l.serverFile]);
+        }
         int rows = std::string(l.resource) == "Special" ? 10 : 5;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             levels[ids[i]] = std::max(levels[ids[i]], rows);
