@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Engine.h"
+#include "scenes/GameScene.h"
+#include "scenes/LoaderScene.h"
 #if __has_include("scenes/DemoScene.h")
 #include "scenes/DemoScene.h"
 #endif
@@ -13,7 +15,9 @@ std::string RegisterAll(engine::Engine& engine) {
 #else
     engine.RegisterScene("Demo", [](engine::Node&) {});
 #endif
-    return "Demo";
+    RegisterStateScenes(engine);
+    RegisterGameScenes(engine);
+    return kLoaderScene;
 }
 
 }  // namespace scenes

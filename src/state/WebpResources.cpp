@@ -47,19 +47,23 @@ PicturePtr WebpResources::Decode(const std::vector<std::uint8_t>& bytes, const s
         pic->name = name;
         pic->width = config.input.width;
         pic->height = config.input.height;
-        pic->rgba.resize(std::size_t(pic->width) * std::size_t(pic->height) * 4);
+        auto pixels = std::make_shared<engine::ImagePixels>();
+        pixels->width = pic->width;
+        pixels->height = pic->height;
+        pixels->rgba.resize(std::size_t(pic->width) * std::size_t(pic->height) * 4);
         // Decode straight into the picture's buffer.
         config.output.colorspace = MODE_RGBA;
         config.output.is_external_memory = 1;
-        config.output.u.RGBA.rgba = pic->rgba.data();
+        config.output.u.RGBA.rgba = pixels->rgba.data();
         config.output.u.RGBA.stride = pic->width * 4;
-        config.output.u.RGBA.size = pic->rgba.size();
+        config.output.u.RGBA.size = pixels->rgba.size();
         status = WebPDecode(bytes.data(), bytes.size(), &config);
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK) {
             engine::LogError("Webp Load Error : " + std::string(StatusName(status)));
             return nullptr;
         }
+        pic->pixels = std::move(pixels);
         return pic;
     } catch (...) {
         engine::LogError("Webp Load Error TRY");

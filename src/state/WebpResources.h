@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/UI.h"
+
 namespace state {
 
 struct Picture {
     std::string name;
     int width = 0, height = 0;
-    // Straight (not premultiplied) RGBA, 4 bytes a pixel, top row first.
-    std::vector<std::uint8_t> rgba;
+    // Straight RGBA, top row first; an Image shows it through its `pixels`.
+    std::shared_ptr<const engine::ImagePixels> pixels;
     float pivotX = 0, pivotY = 0;
 };
 using PicturePtr = std::shared_ptr<const Picture>;

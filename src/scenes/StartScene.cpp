@@ -1,0 +1,70 @@
+#include "scenes/StartScene.h"
+
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "state/GameCommon.h"
+#include "state/Loader.h"
+#include "state/StartGame.h"
+
+namespace scenes {
+namespace {
+
+engine::Color Background(int theme) {
+    return theme == 1 ? engine::Color(0.93f, 0.80f, 0.86f, 1) : engine::Color(0.08f, 0.10f, 0.25f, 1);
+}
+
+engine::Color Accent(int theme) {
+    return theme == 1 ? engine::Color(0.45f, 0.70f, 0.35f, 1) : engine::Color(0.98f, 0.78f, 0.25f, 1);
+}
+
+// Plays the stored level in the game scene of the current theme.
+struct StartPlayButton : engine::Behaviour {
+    void OnCreate() override {
+        if (auto* b = GetComponent<engine::Button>())
+            b->onClick.AddListener([this] { node()->engine()->LoadScene(state::Loader::GameSceneName()); });
+    }
+};
+
+// Keeps the level label in step with the store.
+struct LevelLabel : engine::Behaviour {
+    void OnUpdate(float) override {
+        if (auto* t = GetComponent<engine::Text>()) t->text = "Level " + std::to_string(state::GameCommon::level());
+    }
+};
+
+}  // namespace
+
+void BuildStartScene(engine::Node& root, int theme) {
+    engine::Node* canvas = root.AddChild("Canvas");
+    canvas->tag = "maincanvas";
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<state::GameCommon>();
+    canvas->AddComponent<state::StartGame>();
+
+    engine::Node* bg = canvas->AddChild("Background");
+    bg->Stretch();
+    bg->AddComponent<engine::Image>()->color = Background(theme);
+
+    engine::Node* level = canvas->AddChild("LevelText");
+    level->sizeDelta = {700, 100};
+    level->localPosition = {0, 120, 0};
+    auto* levelText = level->AddComponent<engine::Text>();
+    levelText->fontSize = 64;
+    levelText->color = theme == 1 ? engine::Color(0.3f, 0.2f, 0.3f, 1) : engine::Color::White();
+    level->AddComponent<LevelLabel>();
+
+    engine::Node* play = canvas->AddChild("PlayButton");
+    play->sizeDelta = {520, 170};
+    play->localPosition = {0, -150, 0};
+    play->AddComponent<engine::Image>()->color = Accent(theme);
+    play->AddComponent<engine::Button>();
+    play->AddComponent<StartPlayButton>();
+    engine::Node* label = play->AddChild("Text");
+    label->Stretch();
+    auto* playText = label->AddComponent<engine::Text>();
+    playText->text = "Play";
+    playText->fontSize = 72;
+}
+
+}  // namespace scenes

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Settings.h"
+#include "scenes/LoaderScene.h"
+#include "state/GameCommon.h"
+#include "state/Loader.h"
+#include "state/MPlayerPrefs.h"
+#include "support/StateFixture.h"
+
+using state::MPlayerPrefs;
+
+namespace {
+
+struct LaunchResult {
+    std::string scene;
+    double shownAt = 0;             // game time when the first scene appeared
+    std::vector<std::string> labels;  // the percentage label, frame by frame
+};
+
+// One launch: the loader scene until the first real scene is shown.
+LaunchResult Launch() {
+    engine::Engine engine;
+    scenes::RegisterStateScenes(engine);
+    engine.LoadScene(scenes::kLoaderScene);
+    LaunchResult run;
+    for (int i = 0; i < 60 * 10 && run.scene.empty(); ++i) {
+        engine.Step();
+        if (engine.activeSceneName() == scenes::kLoaderScene) {
+            if (auto* t = engine.sceneRoot().Find("Canvas/LoadProgress")) run.labels.push_back(t->GetComponent<engine::Text>()->text);
+        } else if (!engine.activeSceneName().empty()) {
+            run.scene = engine.activeSceneName();
+            run.shownAt = engine.time.time;
+        }
+    }
+    return run;
+}
+
+}  // namespace
+
+class LoaderTest : public testsupport::StateTest {};
+
+TEST_F(LoaderTest, NewPlayerGoesIntoPlayAndReturningPlayerToTheMenu) {
+    struct Case { const char* country; const char* first; const char* second; };
+    for (Case c : {Case{"us", "Game_0", "Start_0"}, Case{"jp", "Game_1", "Start_1"}}) {
+        SCOPED_TRACE(c.country);
+        engine::PreferenceStore::Default().DeleteAll();
+        engine::Settings::Get().Set("country", c.country);
+        EXPECT_EQ(Launch().scene, c.first);
+        for (const char* key : {"Install Version", "Install Language", "Language", "Sound On", "Music On",
+                                "Vibrate_Switch", "UITheme", "CountOpenGame"})
+            EXPECT_TRUE(MPlayerPrefs::HasKey(key)) << key;
+        // The country no longer matters: the theme is stored.
+        engine::Settings::Get().Set("country", "");
+        EXPECT_EQ(Launch().scene, c.second);
+        EXPECT_EQ(MPlayerPrefs::GetInt("CountOpenGame"), 3);
+    }
+}
+
+TEST_F(LoaderTest, FromLevelSixTheScreenWaitsForTheAppOpenAdvert) {
+    MPlayerPrefs::SetString("Install Version", "1.0.0");
+    struct Case { int level; double earliest, latest; };
+    for (Case c : {Case{1, 1.6, 2.1}, Case{5, 1.6, 2.1}, Case{6, 5.0, 5.3}, Case{40, 5.0, 5.3}}) {
+        SCOPED_TRACE(c.level);
+        state::GameCommon::SetLevel(c.level);
+        LaunchResult run = Launch();
+        EXPECT_EQ(run.scene, "Start_0");
+        EXPECT_GE(run.shownAt, c.earliest);
+        EXPECT_LE(run.shownAt, c.latest);
+    }
+}
+
+TEST_F(LoaderTest, PercentageCountsUpToSeventyFiveAndStays) {
+    MPlayerPrefs::SetString("Install Version", "1.0.0");
+    state::GameCommon::SetLevel(8);  // a long hold at 99 %
+    LaunchResult run = Launch();
+    ASSERT_FALSE(run.labels.empty());
+    int last = -1;
+    for (auto& l : run.labels) {
+        int v = std::stoi(l);
+        EXPECT_GE(v, last);
+        last = v;
+    }
+    EXPECT_EQ(run.labels.back(), "75");
+    EXPECT_GT(std::count(run.labels.begin(), run.labels.end(), "75"), 100);
+}
+
+TEST_F(LoaderTest, ASecondLoaderDestroysItself) {
+    engine::Engine engine;
+    scenes::RegisterStateScenes(engine);
+    engine.LoadScene(scenes::kLoaderScene);
+    for (int i = 0; i < 6; ++i) engine.Step();
+    state::Loader* first = state::Loader::single;
+    ASSERT_NE(first, nullptr);
+    engine::Node* extra = engine.sceneRoot().AddChild("again");
+    extra->AddComponent<state::Loader>();
+    engine.Step();
+    EXPECT_EQ(state::Loader::single, first);
+    EXPECT_EQ(engine.sceneRoot().Find("again"), nullptr);
+}

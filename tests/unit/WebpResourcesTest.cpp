@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "state/WebpResources.h"
+#include "support/StateFixture.h"
+
+using state::WebpResources;
+
+class WebpResourcesTest : public testsupport::StateTest {
+protected:
+    std::vector<std::string> errors;
+    int hook = 0;
+    void SetUp() override {
+        StateTest::SetUp();
+        hook = engine::AddLogHook([this](engine::LogType t, const std::string& m) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::RemoveLogHook(hook);
+        StateTest::TearDown();
+    }
+};
+
+TEST_F(WebpResourcesTest, BuiltInAndDownloadedLocations) {
+    WriteFile(assets / "Level/webp/a.webp", MakeWebp(3, 2, 1, 2, 3));
+    WriteFile(data / "Webp/a.webp", MakeWebp(5, 4, 4, 5, 6));
+    auto builtIn = WebpResources::GetSprite("a");
+    auto local = WebpResources::GetLocalSprite("a");
+    ASSERT_TRUE(builtIn && local);
+    EXPECT_EQ(builtIn->width, 3);
+    EXPECT_EQ(local->width, 5);
+    EXPECT_EQ(local->height, 4);
+    EXPECT_EQ(local->pixels->width, 5);
+    EXPECT_EQ((std::vector<std::uint8_t>(local->pixels->rgba.begin(), local->pixels->rgba.begin() + 4)),
+              (std::vector<std::uint8_t>{4, 5, 6, 255}));
+}
+
+TEST_F(WebpResourcesTest, UndecodableBytesGiveNoPictureAndALogLine) {
+    struct Case { const char* what; std::string bytes; };
+    std::string good = MakeWebp(4, 4, 9, 9, 9);
+    const Case cases[] = {
+        {"garbage", "definitely not an image"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        EXPECT_EQ(WebpResources::Decode(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()), "x"), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Webp Load Error : ", 0), 0u) << errors[0];
+    }
+    EXPECT_EQ(WebpResources::GetSprite("missing"), nullptr);
+}
