@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoaderScene.h"
 #if __has_include("scenes/DemoScene.h")
 #include "scenes/DemoScene.h"

@@ -1,0 +1,128 @@
+#include "play/PlayScript.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Script.h"
+#include "engine/Settings.h"
+#include "play/Difference.h"
+#include "play/Picture.h"
+#include "play/PictureControl.h"
+#include "play/PictureScale.h"
+#include "play/RightMark.h"
+#include "play/Timeline.h"
+
+namespace play {
+namespace {
+
+// The touch area's centre in world pixels, or nothing for a slot not in play.
+bool DifferenceCentre(const Picture* pic, int i, engine::Vec2& out) {
+    if (!pic || i < 0 || i >= int(pic->rightMark.size())) return false;
+    const RightMark* m = pic->rightMark[size_t(i)];
+    if (!m || !m->touchArea || !m->node()->activeInHierarchy()) return false;
+    out = m->touchArea->node()->worldPosition();
+    return true;
+}
+
+std::string Mode(const PictureControl& pc) {
+    if (pc.isSpecialLevel) return "special";
+    if (pc.isAlbumMode) return "album";
+    return "normal";
+}
+
+}  // namespace
+
+nlohmann::json PlayDump() {
+    auto* pc = PictureControl::single;
+    engine::Engine* e = engine::Engine::current();
+    if (!pc || !e) return nullptr;
+    nlohmann::json j;
+    j["level"] = pc->isSpecialLevel ? pc->specialLevel : pc->level;
+    j["normalLevel"] = pc->level;
+    j["mode"] = Mode(*pc);
+    j["picture"] = pc->pictureID;
+    j["isStart"] = pc->isStart;
+    j["difCount"] = pc->difCount;
+    j["foundCount"] = pc->foundCount;
+    j["wrongCount"] = pc->wrongCount;
+    j["hintCount"] = pc->hintCount;
+    if (auto* t = Timeline::single) {
+        j["timeLeft"] = t->timeCount;
+        j["timeLimit"] = t->limitTime;
+        j["infinite"] = t->infinite;
+        j["timerPaused"] = t->pause;
+    }
+    float zoom = pc->picture_1 && pc->picture_1->pictureScale ? pc->picture_1->pictureScale->scale() : 1.f;
+    j["zoom"] = zoom;
+    nlohmann::json diffs = nlohmann::json::array();
+    size_t slots = pc->picture_1 ? pc->picture_1->rightMark.size() : 0;
+    for (size_t i = 0; i < slots; ++i) {
+        engine::Vec2 a, b;
+        bool has1 = DifferenceCentre(pc->picture_1, int(i), a);
+        bool has2 = DifferenceCentre(pc->picture_2, int(i), b);
+        if (!has1 && !has2) continue;
+        nlohmann::json d;
+        d["index"] = i;
+        if (has1) {
+            engine::Vec2 p = e->WorldToDesign(a);
+            d["picture1"] = {p.x, p.y};
+        }
+        if (has2) {
+            engine::Vec2 p = e->WorldToDesign(b);
+            d["picture2"] = {p.x, p.y};
+        }
+        const Difference* diff = i < pc->picture_1->differences.size() ? pc->picture_1->differences[i] : nullptr;
+        d["found"] = diff && diff->hasFound;
+        diffs.push_back(d);
+    }
+    j["differences"] = diffs;
+    return j;
+}
+
+void RegisterPlayScript() {
+    engine::ScriptRunner::AddDumpProvider("play", [](nlohmann::json& j) { j["play"] = PlayDump(); });
+    engine::ScriptRunner::RegisterCommand(
+        "tapdiff",
+        [](const engine::ScriptLine& l) -> std::string {
+            if (l.args.empty() || l.args.size() > 2) return "tapdiff takes N and an optional picture (1 or 2)";
+            long long n;
+            if (!engine::ScriptRunner::ParseInt(l.args[0], n) || n < 0 || n > 99)
+                return "tapdiff: '" + l.args[0] + "' is not a difference number";
+            if (l.args.size() == 2 && l.args[1] != "1" && l.args[1] != "2")
+                return "tapdiff: the picture must be 1 or 2, got '" + l.args[1] + "'";
+            return "";
+        },
+        [](engine::ScriptRunner& r, const engine::ScriptLine& l, std::vector<engine::ScriptRunner::Action>& out) {
+            int n = std::stoi(l.args[0]);
+            int which = l.args.size() == 2 ? std::stoi(l.args[1]) : 1;
+            engine::Engine* e = &r.engine();
+            bool mouse = engine::Settings::Get().GetString("script_pointer") == "mouse";
+            // The centre is read when the tap happens, after any zoom or pan.
+            auto at = std::make_shared<engine::Vec2>();
+            auto ok = std::make_shared<bool>(false);
+            out.push_back({[e, n, which, mouse, at, ok] {
+                               auto* pc = PictureControl::single;
+                               *ok = pc && DifferenceCentre(which == 1 ? pc->picture_1 : pc->picture_2, n, *at);
+                               if (!*ok) {
+                                   engine::LogWarning("tapdiff: no difference " + std::to_string(n) + " on picture " +
+                                                      std::to_string(which));
+                                   return;
+                               }
+                               engine::InputEvent ev;
+                               ev.type = mouse ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::TouchDown;
+                               ev.position = *at;
+                               e->input.Push(ev);
+                           },
+                           1});
+            out.push_back({[e, mouse, at, ok] {
+                               if (!*ok) return;
+                               engine::InputEvent ev;
+                               ev.type = mouse ? engine::InputEvent::Type::MouseUp : engine::InputEvent::Type::TouchUp;
+                               ev.position = *at;
+                               e->input.Push(ev);
+                           },
+                           1});
+        });
+}
+
+}  // namespace play

@@ -1,0 +1,482 @@
+#include "scenes/GameScene.h"
+
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "modes/SpecialSwitch.h"
+#include "play/Difference.h"
+#include "play/EndLevelCover.h"
+#include "play/FoundCounter.h"
+#include "play/HintItem.h"
+#include "play/HintObject.h"
+#include "play/ItemRemind.h"
+#include "play/LevelText.h"
+#include "play/Picture.h"
+#include "play/PictureControl.h"
+#include "play/PictureScale.h"
+#include "play/PlayLinks.h"
+#include "play/PlayScript.h"
+#include "play/RightMark.h"
+#include "play/SkipItem.h"
+#include "play/TimeItem.h"
+#include "play/Timeline.h"
+#include "play/TouchArea.h"
+#include "state/GameCommon.h"
+#include "ui/Panel.h"
+#if __has_include("ui/GamePanels.h")
+#include "ui/GamePanels.h"
+#define GAME_HAS_PANELS 1
+#endif
+#if __has_include("guide/GameGuide.h")
+#include "guide/GameGuide.h"
+#define GAME_HAS_GUIDE 1
+#endif
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Node;
+using engine::Text;
+using engine::Vec2;
+
+constexpr float kW = 1080, kH = 1920;
+constexpr int kSlots = 10;  // mark slots per picture: the longest level
+constexpr Vec2 kPictureSize{921, 614};
+// Design y (from the top) of the two pictures' centres.
+constexpr float kPicture1Y = 647, kPicture2Y = 1277;
+constexpr float kItemsY = 1690;
+
+// Design points (origin top left) as positions under a parent anchored at
+// the canvas top, middle or bottom.
+Vec2 TopPos(float x, float y) { return {x - kW / 2, -y}; }
+Vec2 MidPos(float x, float y) { return {x - kW / 2, kH / 2 - y}; }
+Vec2 BottomPos(float x, float y) { return {x - kW / 2, kH - y}; }
+
+struct Look {
+    std::string ui;        // "UI/<theme folder>/"
+    Color text;            // labels on the background
+    Color textOutline;
+    Color plateText;       // labels on plates and buttons
+    Color rim;             // picture border
+    Color rimShadow;
+    Color window;          // behind a picture that failed to load
+    bool night = true;
+};
+
+Look LookFor(const GameSceneOptions& o) {
+    Look l;
+    if (o.theme == 1) {
+        l.ui = "UI/Flower_Theme/";
+        l.text = Color::Hex(0x4a2e17);
+        l.textOutline = Color(1, 1, 1, 0.85f);
+        l.plateText = Color::Hex(0x4a2e17);
+        l.rim = o.variant ? Color::Hex(0xff9fb8) : Color::White();
+        l.rimShadow = Color(0.16f, 0.35f, 0.12f, 0.35f);
+        l.window = Color::Hex(0xeaf3df);
+        l.night = false;
+    } else {
+        l.ui = "UI/Starlight_Theme/";
+        l.text = Color::White();
+        l.textOutline = Color::Hex(0x0b1747);
+        l.plateText = Color::White();
+        l.rim = Color::Hex(0xf6cd5a);
+        l.rimShadow = Color(0, 0, 0.1f, 0.55f);
+        l.window = Color::Hex(0x1b2a63);
+    }
+    return l;
+}
+
+Node* Box(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Node* n = parent->AddChild(name);
+    n->anchorMin = n->anchorMax = anchor;
+    n->localPosition = {pos.x, pos.y, 0};
+    n->sizeDelta = size;
+    return n;
+}
+
+Node* Centered(Node* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    return Box(parent, name, {0.5f, 0.5f}, pos, size);
+}
+
+Image* Img(Node* n, const std::string& sprite, Color c = Color::White(), bool hit = false) {
+    auto* img = n->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = c;
+    img->raycastTarget = hit;
+    return img;
+}
+
+Text* Label(Node* n, const std::string& s, int size, Color c, Color outline = Color::Clear(), float outlineWidth = 0) {
+    auto* t = n->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->color = c;
+    t->outlineColor = outline;
+    t->outlineWidth = outlineWidth;
+    t->bestFit = true;
+    t->minSize = size / 2;
+    t->wrap = false;
+    return t;
+}
+
+engine::Button* Clickable(Node* n, std::function<void()> fn) {
+    auto* b = n->AddComponent<engine::Button>();
+    b->targetGraphic = n->GetComponent<Image>();
+    b->tint = true;
+    b->onClick.AddListener(std::move(fn));
+    return b;
+}
+
+Node* Stretched(Node* parent, const std::string& name) {
+    Node* n = parent->AddChild(name);
+    n->Stretch();
+    return n;
+}
+
+std::string MarkSprite(int k) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "UI/Common/mark_%02d.png", k);
+    return buf;
+}
+
+// ----------------------------------------------------------------- picture
+
+play::Picture* BuildPicture(Node* pictures, const std::string& name, float designY, play::PicScaleCtrl* ctrl,
+                            Node* fx, const Look& look) {
+    Node* holder = Centered(pictures, name, MidPos(kW / 2, designY), kPictureSize);
+    Img(Centered(holder, "Shadow", {0, -8}, kPictureSize + Vec2{26, 26}), "", look.rimShadow);
+    Img(Centered(holder, "Border", {0, 0}, kPictureSize + Vec2{18, 18}), "", look.rim);
+
+    Node* window = Stretched(holder, "Window");
+    window->AddComponent<engine::RectMask>();
+    Img(window, "", look.window);
+    Node* frame = Stretched(window, "Frame");
+    frame->sizeDelta = {-kPictureSize.x, -kPictureSize.y};  // a point at the centre
+    Node* frameLU = Box(window, "FrameLeftUp", {0, 1}, {0, 0}, {0, 0});
+    Node* frameBR = Box(window, "FrameBottomRight", {1, 0}, {0, 0}, {0, 0});
+
+    Node* content = Centered(window, "Content", {0, 0}, kPictureSize);
+    auto* scale = content->AddComponent<play::PictureScale>();
+    scale->scaleCtrl = ctrl;
+    scale->frame = frame;
+    scale->frameLeftUp = frameLU;
+    scale->frameBottomRight = frameBR;
+
+    Node* image = Stretched(content, "Image");
+    auto* img = Img(image, "", Color::White(), true);
+    auto* pic = image->AddComponent<play::Picture>();
+    pic->picture = img;
+    pic->pictureScale = scale;
+    pic->designSize = kPictureSize;
+    scale->leftUp = Box(content, "LeftUp", {0, 1}, {0, 0}, {0, 0});
+    scale->rightBottom = Box(content, "RightBottom", {1, 0}, {0, 0}, {0, 0});
+
+    Node* marks = Stretched(image, "Marks");
+    for (int i = 0; i < kSlots; ++i) {
+        Node* m = Centered(marks, "Mark" + std::to_string(i), {0, 0}, {100, 100});
+        auto* rectMask = Img(Centered(m, "RectMask", {0, 0}, {100, 100}), "UI/Common/mask.png", Color(1, 1, 1, 0.01f));
+        rectMask->type = engine::ImageType::Filled;
+        rectMask->fillMethod = engine::FillMethod::Radial360;
+        rectMask->fillOrigin = 2;
+        rectMask->fillAmount = 0;
+        auto* mark = Img(Centered(m, "Mark", {0, 0}, {100, 100}), MarkSprite(0));
+        mark->type = engine::ImageType::Filled;
+        mark->fillMethod = engine::FillMethod::Radial360;
+        mark->fillOrigin = 2;
+        mark->fillAmount = 0;
+        auto* hint = Img(Centered(m, "HintMark", {0, 0}, {100, 100}), MarkSprite(0), Color(0.98f, 0.99f, 0, 1));
+        Node* touchNode = Centered(m, "TouchArea", {0, 0}, {100, 100});
+        auto* touch = Img(touchNode, "", Color::Clear(), true);
+
+        auto* rm = m->AddComponent<play::RightMark>();
+        rm->index = i;
+        rm->mark = mark;
+        rm->rectMask = rectMask;
+        rm->hintMark = hint;
+        rm->touchArea = touch;
+        rm->designSize = kPictureSize;
+        rm->lizi.layer = fx;
+        for (int k = 0; k < play::kMarkTypeCount; ++k) rm->markSprites[size_t(k)] = MarkSprite(k);
+        touchNode->AddComponent<play::TouchArea>()->rightMark = rm;
+
+        auto* d = m->AddComponent<play::Difference>();
+        d->index = i;
+        pic->differences.push_back(d);
+        pic->rightMark.push_back(rm);
+        m->SetActive(false);
+    }
+    ctrl->targets.push_back(scale);
+    return pic;
+}
+
+// ------------------------------------------------------------- the timer
+
+play::Timeline* BuildTimeline(Node* canvas, const Look& look) {
+    Node* tl = Box(canvas, "Timeline", {0.5f, 1}, TopPos(kW / 2, 212), {800, 58});
+    auto* group = tl->AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* timeline = tl->AddComponent<play::Timeline>();
+    timeline->group = group;
+
+    Node* normal = Stretched(tl, "Normal");
+    auto* bg = Img(Stretched(normal, "Bg"), look.ui + "timer_bg.png");
+    bg->type = engine::ImageType::Sliced;
+    auto* fill = Img(Stretched(normal, "Fill"), look.ui + "timer_fill.png");
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    Node* infinite = Stretched(normal, "Infinite");
+    infinite->AddComponent<engine::RectMask>();
+    auto* lineA = Img(Centered(infinite, "LineA", {0, 0}, {800, 58}), look.ui + "timer_infinite_line.png");
+    auto* lineB = Img(Centered(infinite, "LineB", {0, 0}, {800, 58}), look.ui + "timer_infinite_line.png");
+    auto* it = infinite->AddComponent<play::InfiniteTimeline>();
+    it->lineA = lineA;
+    it->lineB = lineB;
+    auto* glow = Img(Centered(normal, "Glow", {400, 0}, {96, 96}), look.ui + "timer_glow.png");
+    Img(Centered(normal, "Icon", {-400, 2}, {104, 104}), look.ui + "timer_icon.png");
+
+    Node* special = Stretched(tl, "Special");
+    auto* sbg = Img(Stretched(special, "Bg"), look.ui + "timer_bg.png");
+    sbg->type = engine::ImageType::Sliced;
+    auto* sfill = Img(Stretched(special, "Fill"), look.ui + "timer_fill.png", Color::Hex(0xffb0d0));
+    sfill->type = engine::ImageType::Filled;
+    sfill->fillMethod = engine::FillMethod::Horizontal;
+    Img(Centered(special, "Icon", {-400, 2}, {104, 104}), look.ui + "timer_icon.png");
+    auto* timeText = Label(Centered(special, "TimeText", {20, 2}, {300, 56}), "03:00", 44, Color::White(),
+                           Color::Hex(0x3a1440), 3);
+    auto* st = special->AddComponent<play::SpecialTimeline>();
+    st->progressImg = sfill;
+    st->timetext = timeText;
+    special->SetActive(false);
+
+    timeline->progressImg = fill;
+    timeline->efxImg = glow;
+    timeline->normal = normal;
+    timeline->special = special;
+    return timeline;
+}
+
+play::FoundCounter* BuildCounter(Node* canvas, const std::string& name, int slots, float size, float step,
+                                 const Look& look) {
+    Node* c = Box(canvas, name, {0.5f, 1}, TopPos(kW / 2, 292), {step * float(slots), size});
+    auto* fc = c->AddComponent<play::FoundCounter>();
+    fc->foundSpr = look.ui + "slot_found.png";
+    fc->notFoundSpr = look.ui + "slot_empty.png";
+    fc->lizi = "UI/Common/particle_star.png";
+    for (int i = 0; i < slots; ++i) {
+        float x = (float(i) - float(slots - 1) / 2) * step;
+        Node* s = Centered(c, "Slot" + std::to_string(i), {x, 0}, {size, size});
+        fc->count.push_back(Img(s, fc->notFoundSpr));
+        Node* spark = Centered(s, "Spark", {0, 0}, {size * 1.6f, size * 1.6f});
+        Img(spark, "UI/Common/particle_star.png", Color(1, 0.95f, 0.6f, 0));
+        spark->SetActive(false);
+    }
+    return fc;
+}
+
+// ----------------------------------------------------------------- items
+
+struct ItemParts {
+    Node* node;
+    engine::Text* price;
+    engine::Text* count;
+    Node* corner;
+};
+
+ItemParts BuildItemButton(Node* items, const std::string& name, float x, const std::string& icon, const Look& look) {
+    Node* n = Box(items, name, {0.5f, 0}, BottomPos(x, kItemsY), {196, 196});
+    Img(n, look.ui + "item_button.png", Color::White(), true);
+    Img(Centered(n, "Icon", {0, 12}, {150, 150}), look.ui + icon);
+    Node* plate = Centered(n, "Price", {0, -92}, {176, 64});
+    Img(plate, look.ui + "price_plate.png");
+    Img(Centered(plate, "Coin", {-56, 2}, {44, 44}), look.ui + "coin.png");
+    auto* price = Label(Centered(plate, "Text", {16, 2}, {110, 52}), "", 38, look.plateText, look.textOutline,
+                        look.night ? 2.f : 0.f);
+    Node* corner = Centered(n, "Corner", {74, 74}, {76, 76});
+    Img(corner, look.ui + "badge_count.png");
+    auto* count = Label(Centered(corner, "Count", {0, 2}, {60, 60}), "", 38, Color::White(), Color::Hex(0x7a1010), 2);
+    return {n, price, count, corner};
+}
+
+template <class T>
+T* WireItem(const ItemParts& p) {
+    auto* item = p.node->AddComponent<T>();
+    item->priceText = p.price;
+    item->freeCountText = p.count;
+    item->corner = p.corner;
+    Clickable(p.node, [item] { item->OnClick(); });
+    return item;
+}
+
+// ----------------------------------------------------------- switch panel
+
+void BuildSwitchPanel(Node* canvas, const Look& look) {
+    Node* panel = Centered(canvas, "SpecialSwitch", {0, 0}, {880, 640});
+    Img(panel, look.ui + "panel_small.png", Color::White(), true)->type = engine::ImageType::Sliced;
+    Node* ribbon = Centered(panel, "Ribbon", {0, 300}, {700, 180});
+    Img(ribbon, look.ui + "panel_ribbon.png");
+    Label(Centered(ribbon, "Title", {0, 12}, {560, 80}), play::links::Localize("Switch_Title"), 52, Color::White(),
+          Color(0, 0, 0, 0.35f), 3);
+    auto* text = Label(Centered(panel, "Text", {0, 40}, {720, 260}), play::links::Localize("Switch_Text"), 44,
+                       look.night ? Color::White() : look.text);
+    text->wrap = true;
+    text->bestFit = true;
+    Node* yes = Centered(panel, "Yes", {-190, -210}, {340, 130});
+    Img(yes, look.ui + "btn_primary.png", Color::White(), true);
+    Label(Centered(yes, "Label", {0, 6}, {280, 80}), play::links::Localize("Btn_Yes"), 50, Color::White(),
+          Color(0, 0, 0, 0.3f), 3);
+    Node* no = Centered(panel, "No", {190, -210}, {340, 130});
+    Img(no, look.ui + "btn_secondary.png", Color::White(), true);
+    Label(Centered(no, "Label", {0, 6}, {280, 80}), play::links::Localize("Btn_No"), 50, Color::White(),
+          Color(0, 0, 0, 0.3f), 3);
+    panel->AddComponent<ui::Panel>();
+    auto* sw = panel->AddComponent<modes::SpecialSwitch>();
+    Clickable(yes, [sw] { sw->OnClickYes(); });
+    Clickable(no, [sw] { sw->OnClickNo(); });
+}
+
+}  // namespace
+
+void BuildGameScene(Node& root, const GameSceneOptions& options) {
+    Look look = LookFor(options);
+    Node* canvas = root.AddChild("MainCanvas");
+    canvas->tag = "maincanvas";
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    Img(Stretched(canvas, "Background"), look.ui + "bg_game.png");
+
+    // The controller first, so every piece finds it when created.
+    Node* playNode = Stretched(canvas, "Play");
+    playNode->AddComponent<state::GameCommon>();
+    auto* pc = playNode->AddComponent<play::PictureControl>();
+    pc->TimeLimitMode = options.timeLimit;
+    auto* ctrl = playNode->AddComponent<play::PicScaleCtrl>();
+
+    // Caption, pause / back and the coin counter.
+    Node* top = canvas->AddChild("Top");
+    top->anchorMin = {0, 1};
+    top->anchorMax = {1, 1};
+    top->pivot = {0.5f, 1};
+    top->sizeDelta = {0, 330};
+    Node* caption = Box(top, "LevelText", {0.5f, 1}, TopPos(kW / 2, 96), {440, 140});
+    Img(caption, look.ui + "caption_plate.png", Color::White(), true);
+    auto* title = Label(Centered(caption, "Title", {0, 28}, {360, 50}), play::links::Localize("LEVEL"), 38,
+                        look.plateText, look.textOutline, look.night ? 2.f : 0.f);
+    auto* number = Label(Centered(caption, "Number", {0, -22}, {360, 70}), "1", 62, look.plateText, look.textOutline,
+                         look.night ? 3.f : 0.f);
+    auto* levelText = caption->AddComponent<play::LevelText>();
+    levelText->title = title;
+    levelText->leveltext = number;
+    Clickable(caption, [levelText] { levelText->OnClick(); });
+
+    Node* pause = Box(top, "PauseBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
+    Img(pause, look.ui + "btn_round.png", Color::White(), true);
+    Img(Centered(pause, "Icon", {0, 4}, {72, 72}), look.ui + "icon_pause.png");
+    Clickable(pause, [] {
+        play::links::PlayClick();
+        engine::Log("Pause");
+        play::links::OpenPausePanel();
+    });
+    Node* back = Box(top, "BackBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
+    Img(back, look.ui + "btn_round.png", Color::White(), true);
+    Img(Centered(back, "Icon", {-4, 4}, {72, 72}), look.ui + "icon_back.png");
+    Clickable(back, [levelText] { levelText->OnClick(); });
+    back->SetActive(false);
+    levelText->pauseBtn = pause;
+    levelText->backBtn = back;
+#ifdef GAME_HAS_PANELS
+    ui::BuildCoinCounter(*top, options.theme);
+#endif
+
+    play::Timeline* timeline = BuildTimeline(canvas, look);
+    play::FoundCounter* fcounter = BuildCounter(canvas, "FoundCounter", 5, 84, 104, look);
+    play::FoundCounter* sfcounter = BuildCounter(canvas, "SpecialFoundCounter", 10, 70, 82, look);
+    sfcounter->node()->SetActive(false);
+
+    // Found particles fly on their own layer above the pictures' windows.
+    Node* fx = Stretched(canvas, "FX");
+    Node* pictures = Stretched(canvas, "Pictures");
+    play::Picture* pic1 = BuildPicture(pictures, "Picture1", kPicture1Y, ctrl, fx, look);
+    play::Picture* pic2 = BuildPicture(pictures, "Picture2", kPicture2Y, ctrl, fx, look);
+    pic1->wrongMark = pic2->wrongMark = play::WrongMarkTemplate{};
+
+    // Shown only while zoomed: back to the whole picture.
+    Node* reset = Centered(pictures, "ResetScale", MidPos(985, kPicture1Y - 290), {112, 112});
+    Img(reset, look.ui + "btn_round.png", Color::White(), true);
+    Label(Centered(reset, "Label", {0, 4}, {90, 70}), "1x", 44, Color::White(), Color(0, 0, 0, 0.35f), 3);
+    auto* resetBtn = reset->AddComponent<play::ResetScaleButton>();
+    resetBtn->pictureScale1 = pic1->pictureScale;
+    resetBtn->pictureScale2 = pic2->pictureScale;
+    Clickable(reset, [resetBtn] { resetBtn->OnClick(); });
+
+    // The end cover takes the pictures' place once every level is passed.
+    Node* endcover = Stretched(canvas, "EndCover");
+    auto* ec1 = Img(Centered(endcover, "Pic1", MidPos(kW / 2, kPicture1Y), kPictureSize), "");
+    auto* ec2 = Img(Centered(endcover, "Pic2", MidPos(kW / 2, kPicture2Y), kPictureSize), "");
+    Node* ecPlate = Centered(endcover, "Plate", MidPos(kW / 2, (kPicture1Y + kPicture2Y) / 2), {940, 300});
+    Img(ecPlate, look.ui + "panel_small.png", Color::White(), true)->type = engine::ImageType::Sliced;
+    Label(Centered(ecPlate, "Title", {0, 60}, {820, 80}), play::links::Localize("EndCover_Title"), 50,
+          look.night ? Color::White() : look.text);
+    auto* ecText = Label(Centered(ecPlate, "Text", {0, -50}, {820, 130}), play::links::Localize("EndCover_Text"), 40,
+                         look.night ? Color::White() : look.text);
+    ecText->wrap = true;
+    auto* cover = endcover->AddComponent<play::EndLevelCover>();
+    cover->pic1 = ec1;
+    cover->pic2 = ec2;
+    endcover->SetActive(false);
+
+    // Items and the idle reminder.
+    Node* bottom = canvas->AddChild("Bottom");
+    bottom->anchorMin = {0, 0};
+    bottom->anchorMax = {1, 0};
+    bottom->pivot = {0.5f, 0};
+    bottom->sizeDelta = {0, 340};
+    Node* items = Stretched(bottom, "Items");
+    WireItem<play::HintItem>(BuildItemButton(items, "HintItem", 250, "item_hint.png", look));
+    WireItem<play::TimeItem>(BuildItemButton(items, "TimeItem", 540, "item_time.png", look));
+    WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 540, "item_infinite.png", look));
+    auto* skip = WireItem<play::SkipItem>(BuildItemButton(items, "SkipItem", 830, "item_skip.png", look));
+    auto* sskip = WireItem<play::SpecialSkipItem>(BuildItemButton(items, "SpecialSkipItem", 830, "item_skip.png", look));
+    sskip->node()->SetActive(false);
+    Node* remind = Box(bottom, "ItemRemind", {0.5f, 0}, BottomPos(330, kItemsY - 40), {140, 156});
+    auto* remindImg = Img(remind, look.ui + "hand_up.png", Color(1, 1, 1, 0));
+    remind->localRotation = 20;
+    auto* ir = remind->AddComponent<play::ItemRemind>();
+    ir->img = remindImg;
+    ir->animsprites = {look.ui + "hand_up.png", look.ui + "hand_press.png"};
+    // The banner's place at the very bottom stays free.
+    Box(bottom, "Banner", {0.5f, 0}, BottomPos(kW / 2, 1860), {kW, 120});
+
+    fx->SetAsLastSibling();
+
+    pc->picture_1 = pic1;
+    pc->picture_2 = pic2;
+    pc->timeline = timeline;
+    pc->Fcounter = fcounter;
+    pc->SFcounter = sfcounter;
+    pc->endcover = endcover;
+    pc->skipItem = skip->node();
+    pc->specialSkipItem = sskip->node();
+    pc->levelTextNode = caption;
+
+#ifdef GAME_HAS_PANELS
+    ui::BuildGamePanels(*canvas, options.theme);
+#endif
+    BuildSwitchPanel(canvas, look);
+#ifdef GAME_HAS_GUIDE
+    guide::BuildGameGuide(*canvas, options.theme);
+#endif
+    play::HintObject::Build(*canvas, options.theme);
+}
+
+void RegisterGameScenes(engine::Engine& engine) {
+    engine.RegisterScene("Game_0", [](Node& root) { BuildGameScene(root, {0, false, true}); });
+    engine.RegisterScene("Game_1", [](Node& root) { BuildGameScene(root, {1, false, true}); });
+    engine.RegisterScene("Game_2", [](Node& root) { BuildGameScene(root, {1, true, true}); });
+    play::RegisterPlayScript();
+}
+
+}  // namespace scenes
