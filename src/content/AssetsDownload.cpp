@@ -81,6 +81,12 @@ void AssetsDownload::OnStart() {
     StartDownloadAllAlbum(nullptr);
 }
 
+AssetsUpdateJson AssetsDownload::PresetManifest() {
+    AssetsUpdateJson r;
+    r.LevelUpdate.Special.FileName = "Special.txt";
+    return r;
+}
+
 engine::Node* AssetsDownload::loadingInstance() const {
     if (!loadingInstance_ || loadingLife_.expired() || loadingInstance_->destroyed()) return nullptr;
     return loadingInstance_;

@@ -40,9 +40,14 @@ public:
     std::string picListSaveUrl;      // the persistent folder
     std::string specialListSaveUrl;  // the persistent folder
     std::string levelconfigSaveUrl;  // persistent folder + "/levelconfig"
-    // The current manifest record; comes preset with the defaults, is replaced
+    // The current manifest record; comes preset (PresetManifest), is replaced
     // when a manifest arrives. Empty means "none yet".
-    std::optional<AssetsUpdateJson> levelUpdate = AssetsUpdateJson{};
+    std::optional<AssetsUpdateJson> levelUpdate = PresetManifest();
+
+    // What the component carries before any manifest was fetched: the record's
+    // defaults, except that the special list is "Special.txt" (the record's
+    // own default would fetch the main list as the special one).
+    static AssetsUpdateJson PresetManifest();
     // Builds the waiting page under the given parent; the default look when unset.
     std::function<engine::Node*(engine::Node& parent)> loadingObjectPref;
 
