@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Particles.h"
 #include "engine/UI.h"
 #include "platform/TextLayout.h"
 
@@ -177,6 +178,7 @@ void Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     for (engine::Node* canvas : engine.CanvasesInDrawOrder()) DrawNode(*canvas);
     SDL_RenderSetClipRect(sdl_, nullptr);
     EvictText();
+    textures_.Sweep();
 }
 
 void Renderer::DrawNode(const engine::Node& node) {
@@ -252,7 +254,7 @@ void Renderer::DrawImage(const engine::Image& img) {
     Affine m = node.WorldMatrix();
     Rect r = node.rect();
     if (r.w == 0 || r.h == 0) return;
-    const Texture* tex = textures_.Get(img.sprite);
+    const Texture* tex = img.pixels ? textures_.Get(img.pixels) : textures_.Get(img.sprite);
     SDL_Texture* t = tex ? tex->texture : nullptr;
 
     if (tex && img.preserveAspect && tex->width > 0 && tex->height > 0) {
@@ -429,7 +431,26 @@ void Renderer::DrawText(const engine::Text& text) {
     DrawQuad(m, quad, uv, color, e->fill);
 }
 
-void Renderer::DrawParticles(const engine::Node&) {}
+void Renderer::DrawParticles(const engine::Node& node) {
+    for (auto& b : node.behaviours()) {
+        if (b->destroyed() || !b->enabled()) continue;
+        auto* burst = dynamic_cast<const engine::ParticleBurst*>(b.get());
+        if (!burst || burst->particles().empty()) continue;
+        float group = GroupAlpha(node);
+        if (group <= 0) continue;
+        const Texture* tex = textures_.Get(burst->sprite);
+        SDL_Texture* t = tex ? tex->texture : nullptr;
+        Affine m = node.WorldMatrix();
+        for (const engine::Particle& p : burst->particles()) {
+            if (p.size <= 0) continue;
+            Color c = p.color;
+            c.a *= group;
+            Affine pm = m * Affine::Translate(burst->LocalPosition(p)) * Affine::Rotate(p.rotation);
+            float h = p.size / 2;
+            DrawQuad(pm, {-h, -h, p.size, p.size}, {0, 1, 1, -1}, c, t);
+        }
+    }
+}
 
 void Renderer::EvictText() {
     if (textCache_.size() < 256) return;

@@ -4,11 +4,14 @@
 #include <SDL2/SDL_image.h>
 #include <webp/decode.h>
 
+#include <cctype>
 #include <cstring>
+#include <vector>
 #include <map>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/UI.h"
 
 namespace platform {
 
@@ -89,6 +92,48 @@ void TextureCache::Clear() {
     for (auto& [k, t] : cache_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     cache_.clear();
+    for (auto& [k, t] : pixelCache_)
+        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
+    pixelCache_.clear();
+}
+
+const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels>& pixels) {
+    if (!pixels || pixels->width <= 0 || pixels->height <= 0 ||
+        pixels->rgba.size() < size_t(pixels->width) * size_t(pixels->height) * 4)
+        return nullptr;
+    auto it = pixelCache_.find(pixels.get());
+    if (it != pixelCache_.end()) {
+        // The same address may now hold other pixels: check it is still ours.
+        auto held = it->second.source.lock();
+        if (held == pixels) return it->second.texture.texture ? &it->second.texture : nullptr;
+        if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+        pixelCache_.erase(it);
+    }
+    PixelTexture entry;
+    entry.source = pixels;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width,
+                                       pixels->height);
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, pixels->rgba.data(), pixels->width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    } else {
+        engine::LogWarning(std::string("cannot upload picture pixels: ") + SDL_GetError());
+    }
+    entry.texture = {t, pixels->width, pixels->height};
+    auto& slot = pixelCache_[pixels.get()] = entry;
+    return slot.texture.texture ? &slot.texture : nullptr;
+}
+
+void TextureCache::Sweep() {
+    for (auto it = pixelCache_.begin(); it != pixelCache_.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+            it = pixelCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 const Texture* TextureCache::Get(const std::string& sprite) {

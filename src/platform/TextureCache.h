@@ -2,6 +2,8 @@
 // Sprites as textures of one renderer, loaded once from PNG or WebP files under
 // the assets root. A sprite that cannot be loaded is reported once and drawn as
 // its colour alone.
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,6 +13,10 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+
+namespace engine {
+struct ImagePixels;
+}
 
 namespace platform {
 
@@ -28,12 +34,21 @@ public:
 
     // The sprite's texture, or null when it cannot be loaded.
     const Texture* Get(const std::string& sprite);
+    // Decoded pixels (a downloaded picture), uploaded once while they live.
+    const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
+    // Drops the textures of pixels nobody holds any more.
+    void Sweep();
     void Clear();
-    size_t size() const { return cache_.size(); }
+    size_t size() const { return cache_.size() + pixelCache_.size(); }
 
 private:
+    struct PixelTexture {
+        std::weak_ptr<const engine::ImagePixels> source;
+        Texture texture;
+    };
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Texture> cache_;  // failures kept as empty entries
+    std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
 };
 
 // Decodes a PNG or WebP file into a 32-bit surface (null when it cannot).

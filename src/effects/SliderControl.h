@@ -1,0 +1,47 @@
+#pragma once
+// Turns a horizontal scroll view into pages with page dots: a drag past a
+// seventh of a page turns the page, shorter ones spring back, and the pages
+// wrap round at both ends.
+#include <string>
+#include <vector>
+
+#include "engine/UI.h"
+
+namespace effects {
+
+class SliderControl : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    engine::Scrollbar* m_Scrollbar = nullptr;
+    engine::ScrollRect* m_ScrollRect = nullptr;
+    std::vector<engine::Image*> buttonImgs;  // one dot per page
+    std::string button_normal, button_nowPage;
+    int page = 1;
+    float mTargetValue = 0;
+    float nowvalue = 0;
+    bool mNeedMove = false;
+    float mMoveSpeed = 0;
+
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+    void OnPointerDown(engine::PointerEventData&) override { PointerDown(); }
+    void OnPointerUp(engine::PointerEventData&) override { PointerUp(); }
+    // The same, for a scroll view that forwards its pointer events.
+    void PointerDown();
+    void PointerUp();
+
+    void OnButtonClick(int value);
+    void OnLeftClick() { OnButtonClick(page - 1); }
+    void OnRightClick() { OnButtonClick(page + 1); }
+
+    float value() const;
+    void SetValue(float v);
+    int pageCount() const { return int(buttonImgs.size()); }
+
+    // Critically damped approach of `current` to `target` (velocity kept in `speed`).
+    static float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt);
+
+private:
+    void MarkDots();
+};
+
+}  // namespace effects

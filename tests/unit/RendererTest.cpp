@@ -1,0 +1,372 @@
+// The renderer, drawn headless with the software renderer and probed pixel by
+// pixel: y up, sibling order, inactive nodes, fills, clipping, group alpha,
+// sprites from PNG and WebP, missing sprites, overlays, text and particles.
+#include "platform/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <webp/encode.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Particles.h"
+#include "engine/Resources.h"
+#include "engine/Script.h"
+#include "engine/Settings.h"
+#include "engine/UI.h"
+#include "platform/Fonts.h"
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Node;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("quibbly_render_" + std::to_string(rd()));
+        fs::create_directories(dir / "assets");
+        engine::Resources::Get().SetResourcesRoot(dir / "assets");
+        platform::FontLibrary::Get().LoadManifest((fs::path(QUIBBLY_SOURCE_DIR) / "config" / "fonts.json").string());
+        engine = std::make_unique<engine::Engine>();
+        platform = platform::Platform::Create(*engine, true, 100, 100);
+        ASSERT_TRUE(platform);
+        canvas = engine->CreateCanvas("Canvas");
+        hook = engine::AddLogHook([this](engine::LogType t, const std::string& m) {
+            if (t == engine::LogType::Warning) warnings.push_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::RemoveLogHook(hook);
+        platform.reset();
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A node covering x0..x1, y0..y1 of the 100 x 100 screen (y up).
+    Node* Box(Node* parent, float x0, float y0, float x1, float y1, Color c) {
+        Node* n = parent->AddChild("Box");
+        n->anchorMin = n->anchorMax = {0, 0};
+        n->pivot = {0, 0};
+        n->localPosition = {x0, y0};
+        n->sizeDelta = {x1 - x0, y1 - y0};
+        n->AddComponent<engine::Image>()->color = c;
+        return n;
+    }
+
+    // Steps a frame, draws it and reads the pixel at screen x, y (y down).
+    Rgb Pixel(int x, int y) {
+        Frame();
+        return At(x, y);
+    }
+    void Frame() {
+        engine->Step();
+        platform->Render();
+        pixels.assign(100 * 100, 0);
+        SDL_RenderReadPixels(platform->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 400);
+    }
+    Rgb At(int x, int y) const {
+        Uint32 p = pixels[size_t(y) * 100 + size_t(x)];
+        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+    }
+    int CountWhere(bool (*pred)(Rgb)) const {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    fs::path dir;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<platform::Platform> platform;
+    Node* canvas = nullptr;
+    std::vector<Uint32> pixels;
+    std::vector<std::string> warnings;
+    int hook = 0;
+};
+
+bool Near(Rgb a, Rgb b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+#define EXPECT_RGB(actual, expected) EXPECT_TRUE(Near(actual, expected)) \
+    << "got " << (actual).r << "," << (actual).g << "," << (actual).b
+
+TEST_F(RendererTest, WorldYIsUpAndLaterSiblingsDrawOnTop) {
+    Box(canvas, 0, 0, 50, 50, Color(1, 0, 0));   // bottom left
+    Box(canvas, 25, 25, 75, 75, Color(0, 0, 1)); // over its corner
+    EXPECT_RGB(Pixel(10, 90), (Rgb{255, 0, 0}));
+    EXPECT_RGB(At(10, 10), (Rgb{0, 0, 0}));
+    EXPECT_RGB(At(40, 60), (Rgb{0, 0, 255}));
+    EXPECT_RGB(At(60, 40), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RendererTest, InactiveNodesAndTheirChildrenAreSkipped) {
+    Node* hidden = Box(canvas, 0, 0, 100, 100, Color(1, 0, 0));
+    Box(hidden, 0, 0, 10, 10, Color(0, 1, 0));
+    hidden->SetActive(false);
+    EXPECT_RGB(Pixel(50, 50), (Rgb{0, 0, 0}));
+    EXPECT_RGB(At(5, 95), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, CanvasGroupAlphaBlendsTheSubtree) {
+    Node* group = canvas->AddChild("Group");
+    group->Stretch();
+    group->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    Box(group, 0, 0, 100, 100, Color(1, 1, 1));
+    Rgb p = Pixel(50, 50);
+    EXPECT_NEAR(p.r, 128, 3);
+}
+
+TEST_F(RendererTest, HorizontalAndVerticalFillsShowTheirShare) {
+    Node* h = Box(canvas, 0, 50, 100, 100, Color(1, 0, 0));
+    auto* hi = h->GetComponent<engine::Image>();
+    hi->type = engine::ImageType::Filled;
+    hi->fillAmount = 0.5f;
+    Node* v = Box(canvas, 0, 0, 100, 50, Color(0, 1, 0));
+    auto* vi = v->GetComponent<engine::Image>();
+    vi->type = engine::ImageType::Filled;
+    vi->fillMethod = engine::FillMethod::Vertical;
+    vi->fillOrigin = 1;  // from the top
+    vi->fillAmount = 0.5f;
+    EXPECT_RGB(Pixel(25, 25), (Rgb{255, 0, 0}));
+    EXPECT_RGB(At(75, 25), (Rgb{0, 0, 0}));
+    EXPECT_RGB(At(50, 60), (Rgb{0, 255, 0}));  // upper half of the lower box
+    EXPECT_RGB(At(50, 90), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, RadialFillCoversTheGivenShareOfTheRect) {
+    struct Case {
+        engine::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+    };
+    const Case cases[] = {
+        {engine::FillMethod::Radial360, 0, true, 0.25f}, {engine::FillMethod::Radial360, 2, false, 0.7f},
+        {engine::FillMethod::Radial180, 0, true, 0.5f},  {engine::FillMethod::Radial180, 3, false, 0.3f},
+        {engine::FillMethod::Radial90, 0, true, 0.5f},   {engine::FillMethod::Radial90, 2, false, 1.f},
+        {engine::FillMethod::Horizontal, 1, true, 0.2f},
+    };
+    for (auto& c : cases) {
+        auto tris = platform::FillTriangles(int(c.method), c.origin, c.clockwise, c.amount);
+        float area = 0;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            auto a = tris[i], b = tris[i + 1], d = tris[i + 2];
+            area += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
+        }
+        // Radial fills sweep an angle, not an area, except where the shape is symmetric.
+        if (c.method == engine::FillMethod::Horizontal || c.amount == 1.f || c.amount == 0.5f ||
+            c.amount == 0.25f)
+            EXPECT_NEAR(area, c.amount, 1e-4f) << int(c.method) << " " << c.amount;
+        else
+            EXPECT_GT(area, 0.f);
+        for (auto p : tris) {
+            EXPECT_GE(p.x, 0.f);
+            EXPECT_LE(p.x, 1.f);
+            EXPECT_GE(p.y, 0.f);
+            EXPECT_LE(p.y, 1.f);
+        }
+    }
+    EXPECT_TRUE(platform::FillTriangles(int(engine::FillMethod::Radial360), 0, true, 0).empty());
+
+    // A clockwise quarter from the bottom covers the bottom-left quarter.
+    Node* n = Box(canvas, 0, 0, 100, 100, Color(1, 1, 1));
+    auto* img = n->GetComponent<engine::Image>();
+    img->type = engine::ImageType::Filled;
+    img->fillMethod = engine::FillMethod::Radial360;
+    img->fillAmount = 0.25f;
+    EXPECT_RGB(Pixel(20, 80), (Rgb{255, 255, 255}));
+    EXPECT_RGB(At(80, 80), (Rgb{0, 0, 0}));
+    EXPECT_RGB(At(20, 20), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, ARectMaskClipsItsChildren) {
+    Node* view = canvas->AddChild("View");
+    view->anchorMin = view->anchorMax = {0, 0};
+    view->pivot = {0, 0};
+    view->localPosition = {20, 20};
+    view->sizeDelta = {40, 40};
+    view->AddComponent<engine::RectMask>();
+    Box(view, -20, -20, 80, 80, Color(1, 1, 0));  // larger than the mask
+    EXPECT_RGB(Pixel(40, 60), (Rgb{255, 255, 0}));
+    EXPECT_RGB(At(10, 90), (Rgb{0, 0, 0}));
+    EXPECT_RGB(At(70, 20), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, RotationAndOutlineOnly) {
+    Node* bar = Box(canvas, 0, 45, 100, 55, Color(1, 0, 0));
+    bar->pivot = {0.5f, 0.5f};
+    bar->localPosition = {50, 50};
+    bar->localRotation = 90;
+    EXPECT_RGB(Pixel(50, 10), (Rgb{255, 0, 0}));
+    EXPECT_RGB(At(10, 50), (Rgb{0, 0, 0}));
+    Node::Destroy(bar);
+    Node* ring = Box(canvas, 10, 10, 90, 90, Color(0, 1, 0));
+    ring->GetComponent<engine::Image>()->outlineOnly = 5;
+    EXPECT_RGB(Pixel(50, 12), (Rgb{0, 255, 0}));
+    EXPECT_RGB(At(50, 50), (Rgb{0, 0, 0}));
+}
+
+void WritePng(const fs::path& path, Uint32 argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+}
+
+TEST_F(RendererTest, SpritesLoadFromPngAndWebpAndAreTinted) {
+    fs::create_directories(dir / "assets" / "UI");
+    WritePng(dir / "assets" / "UI" / "green.png", 0xFF00FF00);
+    std::vector<uint8_t> rgba(4 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 255, rgba[i + 1] = 0, rgba[i + 2] = 255, rgba[i + 3] = 255;
+    uint8_t* out = nullptr;
+    size_t n = WebPEncodeLosslessRGBA(rgba.data(), 4, 4, 16, &out);
+    std::ofstream(dir / "assets" / "UI" / "magenta.webp", std::ios::binary).write(reinterpret_cast<char*>(out), long(n));
+    WebPFree(out);
+
+    Box(canvas, 0, 0, 50, 100, Color(1, 1, 1))->GetComponent<engine::Image>()->sprite = "UI/green";
+    Box(canvas, 50, 0, 100, 100, Color(1, 1, 1, 1))->GetComponent<engine::Image>()->sprite = "UI/magenta.webp";
+    EXPECT_RGB(Pixel(25, 50), (Rgb{0, 255, 0}));
+    EXPECT_RGB(At(75, 50), (Rgb{255, 0, 255}));
+    EXPECT_EQ(platform::SpriteSize("UI/green"), engine::Vec2(4, 4));
+    EXPECT_EQ(platform::SpriteSize("UI/magenta.webp"), engine::Vec2(4, 4));
+    // The tint multiplies the texture.
+    canvas->GetChild(0)->GetComponent<engine::Image>()->color = Color(0.5f, 0.5f, 0.5f);
+    EXPECT_NEAR(Pixel(25, 50).g, 128, 3);
+}
+
+TEST_F(RendererTest, DecodedPixelsDrawInsteadOfTheSprite) {
+    auto px = std::make_shared<engine::ImagePixels>();
+    px->width = px->height = 2;
+    px->rgba = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    auto* img = Box(canvas, 0, 0, 100, 100, Color(1, 1, 1))->GetComponent<engine::Image>();
+    img->sprite = "UI/none";
+    img->pixels = px;
+    EXPECT_RGB(Pixel(50, 50), (Rgb{0, 0, 255}));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RendererTest, AMissingSpriteDrawsItsColourAndIsReportedOnce) {
+    Box(canvas, 0, 0, 100, 100, Color(0, 0, 1))->GetComponent<engine::Image>()->sprite = "UI/nothing_here";
+    EXPECT_RGB(Pixel(50, 50), (Rgb{0, 0, 255}));
+    Frame();
+    Frame();
+    int reports = 0;
+    for (auto& w : warnings) reports += w.find("UI/nothing_here") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(RendererTest, OverlaysDrawGraphicsWithTheirMaterial) {
+    int calls = 0;
+    platform::RegisterOverlay("test-overlay", [&](platform::Renderer& r, const engine::Graphic& g) {
+        ++calls;
+        // Fill the left half of the graphic's rect in white.
+        engine::Affine m = g.node()->WorldMatrix();
+        engine::Rect rect = g.node()->rect();
+        rect.w /= 2;
+        r.DrawQuad(m, rect, {0, 0, 1, 1}, Color::White(), nullptr);
+    });
+    Box(canvas, 0, 0, 100, 100, Color(1, 0, 0))->GetComponent<engine::Image>()->material = "test-overlay";
+    EXPECT_RGB(Pixel(25, 50), (Rgb{255, 255, 255}));
+    EXPECT_RGB(At(75, 50), (Rgb{0, 0, 0}));  // the plain red image is not drawn
+    EXPECT_EQ(calls, 1);
+    platform::UnregisterOverlay("test-overlay");
+    EXPECT_RGB(Pixel(75, 50), (Rgb{255, 0, 0}));
+}
+
+TEST_F(RendererTest, TextDrawsInItsRectAndIsRasterisedOnce) {
+    Node* n = Box(canvas, 0, 0, 100, 100, Color::Clear());
+    auto* t = n->AddComponent<engine::Text>();
+    t->text = "W";
+    t->fontSize = 60;
+    t->color = Color(1, 1, 1);
+    Frame();
+    int lit = CountWhere([](Rgb p) { return p.r > 200; });
+    EXPECT_GT(lit, 200);
+    // The node's own scale animation reuses the rasterised text.
+    for (float s : {1.02f, 1.05f, 1.01f}) {
+        n->localScale = {s, s};
+        Frame();
+    }
+    EXPECT_EQ(platform->renderer().textCacheSize(), 1u);
+    // Colour is applied at draw time: same cache entry, new colour.
+    t->color = Color(0, 1, 0);
+    Frame();
+    EXPECT_EQ(CountWhere([](Rgb p) { return p.r > 200; }), 0);
+    EXPECT_GT(CountWhere([](Rgb p) { return p.g > 200; }), 200);
+    EXPECT_EQ(platform->renderer().textCacheSize(), 1u);
+}
+
+TEST_F(RendererTest, TextAlignmentPlacesTheBlock) {
+    Node* n = Box(canvas, 0, 0, 100, 100, Color::Clear());
+    auto* t = n->AddComponent<engine::Text>();
+    t->text = "I";
+    t->fontSize = 30;
+    t->alignment = engine::TextAnchor::UpperLeft;
+    Frame();
+    auto litIn = [&](int x0, int y0, int x1, int y1) {
+        int c = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) c += At(x, y).r > 128;
+        return c;
+    };
+    EXPECT_GT(litIn(0, 0, 50, 50), 0);
+    EXPECT_EQ(litIn(50, 50, 100, 100), 0);
+    t->alignment = engine::TextAnchor::LowerRight;
+    Frame();
+    EXPECT_EQ(litIn(0, 0, 50, 50), 0);
+    EXPECT_GT(litIn(50, 50, 100, 100), 0);
+}
+
+TEST_F(RendererTest, ParticlesDraw) {
+    Node* n = Box(canvas, 40, 40, 60, 60, Color::Clear());
+    auto* burst = n->AddComponent<engine::ParticleBurst>();
+    burst->count = 30;
+    burst->speedMin = burst->speedMax = 0;
+    burst->startSize = burst->endSize = 10;
+    burst->startColor = burst->endColor = Color(1, 0, 0);
+    burst->lifetimeMin = burst->lifetimeMax = 5;
+    burst->Play();
+    Frame();
+    EXPECT_GT(CountWhere([](Rgb p) { return p.r > 200; }), 50);
+}
+
+TEST_F(RendererTest, ScreenshotsAndTheShotCommandWriteThePicture) {
+    Box(canvas, 0, 0, 100, 100, Color(0, 1, 0));
+    engine->Step();
+    fs::path png = dir / "out" / "frame.png";
+    ASSERT_TRUE(platform->Screenshot(png.string()));
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 100);
+    EXPECT_EQ(s->h, 100);
+    SDL_FreeSurface(s);
+
+    engine::Settings::Get().Set("screenshot_dir", (dir / "shots").string());
+    engine::ScriptRunner runner(*engine);
+    std::string error;
+    ASSERT_TRUE(runner.Load("shot first\n", error)) << error;
+    runner.RunAll();
+    EXPECT_TRUE(fs::exists(dir / "shots" / "first.png"));
+    // A name that would leave the folder is refused before anything runs.
+    engine::ScriptRunner bad(*engine);
+    EXPECT_FALSE(bad.Load("shot ../escape\n", error));
+    EXPECT_FALSE(bad.Load("shot\n", error));
+}
+
+}  // namespace
