@@ -62,10 +62,10 @@ RegisterStep artStep("art", 70, BuildArt);
 
 // Contact sheet: the theme's art (and the shared art) in labelled cells on the
 // theme's own background colour, grouped as in docs/art.md.
-int Sheet(const Palette& p, const fs::path& file) {
+int Sheet(const Palette& p, const fs::path& file, const std::string& onlyGroup) {
     AssetList all = Catalog(), mine;
     for (auto& a : all)
-        if (a.folder == p.folder || a.folder == "Common") mine.push_back(a);
+        if ((a.folder == p.folder || a.folder == "Common") && (onlyGroup.empty() || a.group == onlyGroup)) mine.push_back(a);
     const int cols = 8, cell = 230, label = 34, pad = 14, head = 110;
     std::vector<std::pair<std::string, std::vector<size_t>>> groups;
     for (size_t i = 0; i < mine.size(); ++i) {
@@ -136,42 +136,42 @@ int Sheet(const Palette& p, const fs::path& file) {
 }
 
 int ArtSheet(const std::vector<std::string>& args) {
-    fs::path dir = args.empty() ? fs::path("docs") : fs::path(args[0]);
+    fs::path dir = "docs";
+    std::string group;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--group" && i + 1 < args.size()) group = args[++i];
+        else dir = args[i];
+    }
     fs::create_directories(dir);
-    int rc = Sheet(Starlight(), dir / "art_starlight.png");
-    rc |= Sheet(Flower(), dir / "art_flower.png");
+    int rc = Sheet(Starlight(), dir / "art_starlight.png", group);
+    rc |= Sheet(Flower(), dir / "art_flower.png", group);
     return rc;
 }
 
-// Prints the asset table of docs/art.md.
+// Prints the asset table of docs/art.md: one row per name, with the folders that hold it.
 int ArtTable(const std::vector<std::string>&) {
-    std::string group;
-    for (auto& a : Catalog()) {
-        if (a.folder == "Flower_Theme") continue;  // both themes have the same names
-        std::string where = a.folder == "Common" ? "Common" : "both themes";
-        if (a.folder == "Starlight_Theme") {
-            bool inFlower = false;
-            for (auto& b : Catalog())
-                if (b.folder == "Flower_Theme" && b.name == a.name) inFlower = true;
-            if (!inFlower) where = "Starlight_Theme";
-        }
-        if (a.group != group) {
-            group = a.group;
-            std::printf("\n### %s\n\n| Name | Size | Folder | Use |\n|---|---|---|---|\n", group.c_str());
-        }
-        std::printf("| `%s` | %d x %d | %s | %s |\n", a.name.c_str(), a.w, a.h, where.c_str(), a.use.c_str());
+    struct Row { const Asset* a; bool star = false, flower = false, common = false; };
+    AssetList all = Catalog();
+    std::vector<std::string> groups;
+    std::vector<Row> rows;
+    for (auto& a : all) {
+        if (std::find(groups.begin(), groups.end(), a.group) == groups.end()) groups.push_back(a.group);
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.a->name == a.name; });
+        if (it == rows.end()) it = rows.insert(rows.end(), Row{&a});
+        (a.folder == "Common" ? it->common : a.folder == "Flower_Theme" ? it->flower : it->star) = true;
     }
-    for (auto& a : Catalog()) {
-        if (a.folder != "Flower_Theme") continue;
-        bool inStar = false;
-        for (auto& b : Catalog())
-            if (b.folder == "Starlight_Theme" && b.name == a.name) inStar = true;
-        if (!inStar) std::printf("| `%s` | %d x %d | Flower_Theme | %s |\n", a.name.c_str(), a.w, a.h, a.use.c_str());
+    for (auto& g : groups) {
+        std::printf("\n### %s\n\n| Name | Size | Folder | Use |\n|---|---|---|---|\n", g.c_str());
+        for (auto& r : rows) {
+            if (r.a->group != g) continue;
+            const char* where = r.common ? "Common" : (r.star && r.flower) ? "both themes" : r.star ? "Starlight_Theme only" : "Flower_Theme only";
+            std::printf("| `%s` | %d x %d | %s | %s |\n", r.a->name.c_str(), r.a->w, r.a->h, where, r.a->use.c_str());
+        }
     }
     return 0;
 }
 
-RegisterCommand sheetCmd("art-sheet", "art-sheet [DIR]  (contact sheets of the UI art, default docs/)", ArtSheet);
+RegisterCommand sheetCmd("art-sheet", "art-sheet [DIR] [--group NAME]  (contact sheets of the UI art, default docs/)", ArtSheet);
 RegisterCommand tableCmd("art-table", "art-table  (prints the UI art table for docs/art.md)", ArtTable);
 
 }  // namespace

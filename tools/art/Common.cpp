@@ -22,45 +22,55 @@ void MarkStroke(Svg& s, const std::string& d, double width) {
     s.Add(PathEl(d, "none", "stroke=\"" + std::string(kMarkRed) + "\" stroke-width=\"" + F(width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\""));
 }
 
-// A hand-drawn loop round an ellipse: it starts at `startDeg`, goes `sweepDeg`
-// round (more than 360 overlaps the start), its radius drifting by `drift` and
-// wobbling by `wobble` so it looks drawn with a marker.
-std::string Loop(double cx, double cy, double rx, double ry, double startDeg, double sweepDeg, double drift, double wobble, double phase) {
+// A hand-drawn loop round an ellipse, from `fromDeg` to `toDeg` of a stroke that
+// starts at `startDeg` and goes `sweepDeg` round (more than 360 overlaps the
+// start); its radius drifts by `drift` over the sweep and wobbles by `wobble`,
+// so it looks drawn with a marker.
+std::string Loop(double cx, double cy, double rx, double ry, double startDeg, double sweepDeg, double drift, double wobble, double phase,
+                 double fromDeg, double toDeg) {
     std::string d;
     const int n = 160;
     for (int i = 0; i <= n; ++i) {
-        double t = double(i) / n;
-        double a = (startDeg + sweepDeg * t) * kPi / 180;
+        double along = fromDeg + (toDeg - fromDeg) * i / n;
+        double t = along / sweepDeg;
+        double a = (startDeg + along) * kPi / 180;
         double k = 1 - drift * (t - 0.5) + wobble * std::sin(3 * a + phase);
         d += (i ? "L" : "M") + F(cx + rx * k * std::cos(a)) + " " + F(cy + ry * k * std::sin(a));
     }
     return d;
 }
 
+// The drift keeps the overlapping end a halo's width away from the start, so the
+// two never melt into one thick blob.
+void LoopMark(Svg& s, double cx, double cy, double rx, double ry, double startDeg, double sweepDeg, double drift, double wobble,
+              double phase, double width) {
+    MarkStroke(s, Loop(cx, cy, rx, ry, startDeg, sweepDeg, drift, wobble, phase, 0, sweepDeg), width);
+}
+
 void Marks(AssetList& out) {
     const std::string group = "Difference marks";
     {
         Svg s(256, 192);
-        MarkStroke(s, RoundRectPath(20, 20, 216, 152, 34), 11);
+        MarkStroke(s, RoundRectPath(22, 22, 212, 148, 34), 13);
         Put(out, "mark_00", s, group, "MarkType 0 (rounded rectangle); stretched to the difference's size");
     }
     struct CircleStyle { double start, sweep, drift, wobble, phase; const char* what; };
     const CircleStyle circles[] = {
         {-90, 360, 0, 0, 0, "clean circle"},
-        {-60, 385, 0.06, 0.01, 0.5, "hand-drawn loop, overlapping end"},
-        {-120, 395, 0.1, 0.015, 1.8, "hand-drawn loop, wide overlap"},
-        {200, 372, 0.05, 0.025, 0.9, "wobbly marker circle"},
-        {-30, 378, 0.08, 0.0, 0, "quick loop"},
+        {-60, 390, 0.2, 0.01, 0.5, "hand-drawn loop, overlapping end"},
+        {-120, 405, 0.22, 0.015, 1.8, "hand-drawn loop, wide overlap"},
+        {200, 372, 0.18, 0.02, 0.9, "wobbly marker circle"},
+        {-30, 385, 0.2, 0.0, 0, "quick loop"},
         {-90, 360, 0, 0, 0, "double ring"},
     };
     for (int k = 0; k < 6; ++k) {
         Svg s(256, 256);
         const auto& c = circles[k];
         if (k == 5) {
-            MarkStroke(s, EllipsePath(128, 128, 106, 106), 9);
-            MarkStroke(s, EllipsePath(128, 128, 88, 88), 5);
+            MarkStroke(s, EllipsePath(128, 128, 104, 104), 10);
+            MarkStroke(s, EllipsePath(128, 128, 84, 84), 6);
         } else {
-            MarkStroke(s, Loop(128, 128, 104, 104, c.start, c.sweep, c.drift, c.wobble, c.phase), 11);
+            LoopMark(s, 128, 128, 96, 96, c.start, c.sweep, c.drift, c.wobble, c.phase, 13);
         }
         char name[16];
         std::snprintf(name, sizeof name, "mark_%02d", k + 1);
@@ -71,8 +81,9 @@ void Marks(AssetList& out) {
     for (int k = 0; k < 6; ++k) {
         int w = 320, h = int(std::lround(320 / aspects[k]));
         Svg s(w, h);
-        double rx = w / 2.0 - 22, ry = h / 2.0 - 20;
-        MarkStroke(s, Loop(w / 2.0, h / 2.0, rx, ry, -70 + 17 * k, 378, 0.05, 0.008, 0.4 * k), 11);
+        double drift = 0.2 + 0.03 * k, grow = 1 + drift / 2;  // the start rides outside by half the drift
+        double rx = (w / 2.0 - 20) / grow, ry = (h / 2.0 - 20) / grow;
+        LoopMark(s, w / 2.0, h / 2.0, rx, ry, -70 + 17 * k, 385, drift, 0.008, 0.4 * k, 13);
         char name[16];
         std::snprintf(name, sizeof name, "mark_%02d", k + 7);
         char what[64];

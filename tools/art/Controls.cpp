@@ -94,33 +94,51 @@ std::string CornerOrnament(Svg& s, const Palette& p, double cx, double cy, doubl
         out += PathEl(StarPath(cx + size * 1.2, cy + size * 0.5, size * 0.4, size * 0.15, 4, 0), p.deco1.Str(), "opacity=\"0.8\"");
     } else {
         const double pi = 3.14159265358979;
-        for (int k = 0; k < 2; ++k) {
-            double a = (rot + (k ? 35 : -55)) * pi / 180;
-            double lx = cx + std::cos(a) * size * 1.1, ly = cy + std::sin(a) * size * 1.1;
-            out += PathEl(PetalFlowerPath(lx, ly, size * 0.8, 1, 0.45, rot + (k ? 35 : -55) + 180), p.deco3.Str(), "");
+        std::string leaves;
+        for (int k = 0; k < 3; ++k) {
+            double a = (rot + 200 + k * 55) * pi / 180;
+            double lx = cx + std::cos(a) * size * 0.5, ly = cy + std::sin(a) * size * 0.5;
+            leaves += PathEl(PetalFlowerPath(lx, ly, size * 1.1, 1, 0.42, rot + 200 + k * 55), s.Linear({{0, p.deco3.Lighter(0.3)}, {1, p.deco3.Darker(0.2)}}, lx, ly - size, lx, ly + size));
         }
-        out += PathEl(PetalFlowerPath(cx, cy, size, 5, 0.6, rot), s.Radial({{0, p.deco1.Lighter(0.5)}, {1, p.deco1}}, cx, cy, size),
-                      "filter=\"" + s.Shadow(0, 2, 2, p.shadow, 0.3) + "\"");
-        out += CircleEl(cx, cy, size * 0.3, s.Radial({{0, p.deco2.Lighter(0.4)}, {1, p.accentDark}}, cx, cy, size * 0.3));
+        out += Group(leaves, "filter=\"" + s.Shadow(0, 2, 2, p.shadow, 0.25) + "\"");
+        auto blossom = [&](double x, double y, double r, double turn, const Color& c) {
+            std::string d = PetalFlowerPath(x, y, r, 5, 0.6, turn);
+            return PathEl(d, "none", "stroke=\"" + c.Darker(0.15).Str() + "\" stroke-width=\"" + F(r * 0.1) + "\" stroke-linejoin=\"round\"") +
+                   PathEl(d, s.Radial({{0, c.Lighter(0.6)}, {1, c}}, x, y, r)) +
+                   CircleEl(x, y, r * 0.3, s.Radial({{0, p.deco2.Lighter(0.4)}, {1, p.accentDark}}, x, y, r * 0.3));
+        };
+        out += Group(blossom(cx, cy, size, rot, p.deco1) + blossom(cx + size * 1.15, cy + size * 0.35, size * 0.55, rot + 20, Color::Hex("#ffffff").Mix(p.deco1, 0.25)),
+                     "filter=\"" + s.Shadow(0, 2, 2, p.shadow, 0.3) + "\"");
     }
     return out;
 }
 
 void PanelBody(Svg& s, const Palette& p, double w, double h, bool withInner) {
-    s.Add(PathEl(RoundRectPath(14, 10, w - 28, h - 34, 64), p.panelRim.Str(), "filter=\"" + s.Shadow(0, 14, 10, p.shadow, 0.5) + "\""));
+    // A two-tone frame (light above, deep below) around a softly lit body.
+    s.Add(PathEl(RoundRectPath(14, 10, w - 28, h - 34, 64), s.Linear({{0, p.night ? p.panelRim.Mix(p.panelLine, 0.4) : p.panelRim.Lighter(0.15)}, {1, p.panelRim.Darker(0.15)}}, 0, 10, 0, h - 24),
+                 "filter=\"" + s.Shadow(0, 14, 10, p.shadow, 0.5) + "\""));
     s.Add(PathEl(RoundRectPath(24, 20, w - 48, h - 58, 56), s.Linear({{0, p.panelTop}, {1, p.panelBottom}}, 0, 20, 0, h - 38)));
+    s.Add(PathEl(RoundRectPath(24, 20, w - 48, h - 58, 56),
+                 s.Radial({{0, p.night ? p.deco2 : Color::Hex("#ffffff"), p.night ? 0.35 : 0.9}, {1, p.panelTop, 0}}, w / 2, 40, w * 0.55)));
     s.Add(PathEl(RoundRectPath(34, 30, w - 68, h - 78, 48), "none",
-                 "stroke=\"" + p.panelLine.Str() + "\" stroke-width=\"4\" stroke-opacity=\"0.7\" stroke-dasharray=\"" +
-                     std::string(p.night ? "none" : "16 10") + "\""));
+                 "stroke=\"" + p.panelLine.Str() + "\" stroke-width=\"4\" stroke-opacity=\"0.75\" stroke-dasharray=\"" +
+                     std::string(p.night ? "none" : "16 10") + "\" stroke-linecap=\"round\""));
     if (withInner) {
-        s.Add(PathEl(RoundRectPath(60, 150, w - 120, h - 250, 36), p.panelInner.Str(),
-                     "stroke=\"" + p.panelRim.Str() + "\" stroke-opacity=\"0.25\" stroke-width=\"3\""));
-        s.Add(PathEl(RoundRectPath(60, 150, w - 120, 26, 13), s.Linear({{0, p.shadow, 0.18}, {1, p.shadow, 0}}, 0, 150, 0, 176)));
+        std::string inner = RoundRectPath(60, 150, w - 120, h - 250, 36);
+        std::string clip = s.Clip(PathEl(inner, "#000"));
+        s.Add(PathEl(inner, p.panelInner.Str()));
+        // Inset look: a shade under the top edge and a light line along the bottom.
+        s.Add(Group(RectEl(50, 140, w - 100, 34, 0, s.Linear({{0, p.shadow, p.night ? 0.35 : 0.12}, {1, p.shadow, 0}}, 0, 150, 0, 184)),
+                    "clip-path=\"" + clip + "\""));
+        s.Add(PathEl(inner, "none", "stroke=\"" + p.panelRim.Str() + "\" stroke-opacity=\"" + std::string(p.night ? "0.5" : "0.25") +
+                                        "\" stroke-width=\"3\""));
+        s.Add(PathEl("M" + F(100) + " " + F(h - 104) + "H" + F(w - 100), "none",
+                     "stroke=\"#ffffff\" stroke-opacity=\"" + std::string(p.night ? "0.18" : "0.8") + "\" stroke-width=\"3\" stroke-linecap=\"round\""));
     }
-    s.Add(Sprinkles(s, p, 50, 40, w - 100, 70, 7, 11 + unsigned(w), 1.0));
-    s.Add(Sprinkles(s, p, 50, h - 120, w - 100, 50, 6, 29 + unsigned(h), 1.0));
-    s.Add(CornerOrnament(s, p, 58, 54, 26, 10));
-    s.Add(CornerOrnament(s, p, w - 64, h - 80, 22, -20));
+    s.Add(Sprinkles(s, p, 70, 44, w - 140, 70, 7, 11 + unsigned(w), 1.0));
+    s.Add(Sprinkles(s, p, 70, h - 118, w - 140, 40, 6, 29 + unsigned(h), 1.0));
+    s.Add(CornerOrnament(s, p, 60, 56, p.night ? 30 : 34, 10));
+    s.Add(CornerOrnament(s, p, w - 66, h - 82, p.night ? 24 : 28, -20));
 }
 
 void Panels(AssetList& out, const Palette& p) {
@@ -138,15 +156,15 @@ void Panels(AssetList& out, const Palette& p) {
         Svg s(780, 200);
         Color dark = p.ribbonDark;
         auto tail = [&](bool left) {
-            double x0 = left ? 10 : 770, dir = left ? 1 : -1;
-            std::string d = "M" + F(x0) + " 60L" + F(x0 + dir * 150) + " 60L" + F(x0 + dir * 150) + " 160L" + F(x0) + " 160L" +
-                            F(x0 + dir * 45) + " 110Z";
+            double x0 = left ? 6 : 774, dir = left ? 1 : -1;
+            std::string d = "M" + F(x0) + " 64L" + F(x0 + dir * 160) + " 56L" + F(x0 + dir * 160) + " 172L" + F(x0) + " 180L" +
+                            F(x0 + dir * 52) + " 122Z";
             return PathEl(d, s.Linear({{0, dark.Lighter(0.15)}, {1, dark}}, 0, 60, 0, 160), "");
         };
         std::string shadow = "filter=\"" + s.Shadow(0, 8, 6, p.shadow, 0.4) + "\"";
         s.Add(Group(tail(true) + tail(false), shadow));
-        s.Add(PathEl("M130 140L160 165L160 140Z", dark.Darker(0.25).Str()));
-        s.Add(PathEl("M650 140L620 165L620 140Z", dark.Darker(0.25).Str()));
+        s.Add(PathEl("M110 140L166 172L166 140Z", dark.Darker(0.3).Str()));
+        s.Add(PathEl("M670 140L614 172L614 140Z", dark.Darker(0.3).Str()));
         std::string band = "M110 30Q390 -2 670 30L670 140Q390 110 110 140Z";
         s.Add(PathEl(band, s.Linear({{0, p.ribbonTop}, {1, p.ribbonBottom}}, 0, 20, 0, 140), shadow));
         s.Add(PathEl("M125 42Q390 14 655 42L655 70Q390 44 125 70Z",
@@ -243,8 +261,12 @@ void Rows(AssetList& out, const Palette& p) {
     }
     {
         Svg s(190, 70);
-        s.Add(PathEl(RoundRectPath(6, 6, 178, 56, 28), Color::Hex("#000000").Str(), "fill-opacity=\"0.35\""));
-        s.Add(PathEl(RoundRectPath(6, 6, 178, 56, 28), "none", "stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"2\""));
+        if (p.night) {
+            s.Add(PathEl(RoundRectPath(6, 6, 178, 56, 28), Color::Hex("#000000").Str(), "fill-opacity=\"0.35\""));
+            s.Add(PathEl(RoundRectPath(6, 6, 178, 56, 28), "none", "stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"2\""));
+        } else {
+            s.Add(PathEl(RoundRectPath(6, 6, 178, 56, 28), "#ffffff", "fill-opacity=\"0.9\" stroke=\"" + p.secondaryTop.Str() + "\" stroke-width=\"3\""));
+        }
         out.push_back(Make(p, "price_plate", s, "Lists and cells", "price or count plate under an item (coin icon at its left)"));
     }
 }

@@ -154,44 +154,63 @@ void Coins(AssetList& out, const Palette& p) {
     }
 }
 
-// A treasure chest; `open` lifts the lid and lets the light out.
+// A treasure chest; `open` tips the lid back, lets the light out and shows the coins.
 std::string Chest(Svg& s, const Palette& p, bool open, bool star, double w, double h) {
-    Color wood = star ? p.secondaryBottom : (p.night ? Color::Hex("#3f6fd8") : Color::Hex("#f07aa5"));
-    Color woodLight = star ? p.secondaryTop : (p.night ? Color::Hex("#7fb0ff") : Color::Hex("#ffb1cd"));
+    Color wood = star ? p.secondaryBottom : (p.night ? Color::Hex("#3f6fd8") : p.primaryBottom);
+    Color woodLight = star ? p.secondaryTop : (p.night ? Color::Hex("#7fb0ff") : p.primaryTop);
     Color trim = kGold, trimDark = kGoldDark;
     std::string g;
-    double x0 = w * 0.12, x1 = w * 0.88, top = h * 0.45, bottom = h * 0.92;
+    const double x0 = w * 0.12, x1 = w * 0.88, top = h * 0.48, bottom = h * 0.93, lidTop = h * 0.17;
+    const double sx0 = x0 + 16, sx1 = x1 - 32;  // the two straps
+    std::string strapFill = s.Linear({{0, trim.Lighter(0.2)}, {1, trimDark}}, 0, lidTop, 0, bottom);
     if (open) {
-        g += PathEl("M" + F(x0 + 10) + " " + F(top) + "L" + F(w / 2) + " " + F(h * 0.02) + "L" + F(x1 - 10) + " " + F(top) + "Z",
-                    s.Linear({{0, kWhite, 0}, {1, p.accent.Lighter(0.5), 0.85}}, 0, h * 0.02, 0, top));
-        g += PathEl("M" + F(x0) + " " + F(top - 8) + "L" + F(x0 + 18) + " " + F(h * 0.1) + "L" + F(x1 - 18) + " " + F(h * 0.1) + "L" + F(x1) + " " + F(top - 8) + "Z",
-                    s.Linear({{0, wood.Darker(0.35)}, {1, wood.Darker(0.15)}}, 0, h * 0.1, 0, top));
-        g += EllipseEl(w / 2, top + 4, (x1 - x0) / 2 - 6, 16, s.Radial({{0, kWhite}, {0.5, p.accent.Lighter(0.4)}, {1, kGoldDark}}, w / 2, top, (x1 - x0) / 2));
+        // Light from inside, then the lid tipped back showing its darker inside.
+        g += PathEl("M" + F(x0 + 14) + " " + F(top) + "L" + F(x0 - 10) + " " + F(h * 0.0) + "L" + F(x1 + 10) + " " + F(h * 0.0) + "L" + F(x1 - 14) + " " + F(top) + "Z",
+                    s.Linear({{0, p.accent.Lighter(0.6), 0}, {1, p.accent.Lighter(0.4), 0.9}}, 0, 0, 0, top));
+        std::string lid = "M" + F(x0) + " " + F(top - 4) + "L" + F(x0 + 10) + " " + F(h * 0.2) + "Q" + F(w / 2) + " " + F(h * 0.13) + " " + F(x1 - 10) + " " +
+                          F(h * 0.2) + "L" + F(x1) + " " + F(top - 4) + "Z";
+        g += PathEl(lid, s.Linear({{0, wood.Darker(0.45)}, {1, wood.Darker(0.2)}}, 0, h * 0.15, 0, top));
+        g += PathEl(lid, "none", "stroke=\"" + trimDark.Str() + "\" stroke-width=\"7\" stroke-linejoin=\"round\"");
+        // Coins heaped at the rim.
+        std::string coins;
+        const double cx[] = {0.3, 0.42, 0.55, 0.68, 0.36, 0.5, 0.62};
+        const double cy[] = {0.47, 0.44, 0.43, 0.46, 0.41, 0.38, 0.4};
+        for (int k = 0; k < 7; ++k) {
+            double x = w * cx[k], y = h * cy[k];
+            coins += EllipseEl(x, y + 3, 20, 9, kGoldDeep.Str()) + EllipseEl(x, y, 20, 9, s.Linear({{0, kGold.Lighter(0.4)}, {1, kGoldDark}}, x - 20, 0, x + 20, 0));
+        }
+        g += coins;
+        g += PathEl(StarPath(w * 0.5, h * 0.33, 16, 6, 4, 0), "#ffffff", "opacity=\"0.95\"");
     }
-    g += RectEl(x0, top, x1 - x0, bottom - top, 18, s.Linear({{0, woodLight}, {1, wood}}, 0, top, 0, bottom));
+    std::string body = RoundRectPath(x0, top, x1 - x0, bottom - top, 18);
+    g += PathEl(body, s.Linear({{0, woodLight}, {1, wood}}, 0, top, 0, bottom));
+    // Planks.
+    for (int k = 1; k < 3; ++k)
+        g += PathEl("M" + F(x0 + 6) + " " + F(top + (bottom - top) * k / 3) + "H" + F(x1 - 6), "none",
+                    "stroke=\"" + wood.Darker(0.3).Str() + "\" stroke-width=\"3\" opacity=\"0.45\"");
     g += RectEl(x0, top, x1 - x0, 18, 8, s.Linear({{0, trim}, {1, trimDark}}, 0, top, 0, top + 18));
-    g += RectEl(x0 + 14, top, 16, bottom - top, 6, s.Linear({{0, trim}, {1, trimDark}}, 0, top, 0, bottom));
-    g += RectEl(x1 - 30, top, 16, bottom - top, 6, s.Linear({{0, trim}, {1, trimDark}}, 0, top, 0, bottom));
+    g += RectEl(sx0, top, 16, bottom - top, 6, strapFill) + RectEl(sx1, top, 16, bottom - top, 6, strapFill);
     if (!open) {
-        g += PathEl("M" + F(x0) + " " + F(top) + "C" + F(x0) + " " + F(h * 0.12) + " " + F(x1) + " " + F(h * 0.12) + " " + F(x1) + " " + F(top) + "Z",
-                    s.Linear({{0, woodLight.Lighter(0.2)}, {1, wood}}, 0, h * 0.16, 0, top));
-        g += PathEl("M" + F(x0 + 22) + " " + F(top) + "C" + F(x0 + 22) + " " + F(h * 0.18) + " " + F(x0 + 22) + " " + F(h * 0.2) + " " + F(x0 + 22) + " " + F(h * 0.2),
-                    "none", "stroke=\"" + trim.Str() + "\" stroke-width=\"16\"");
-        g += PathEl("M" + F(x0) + " " + F(top) + "C" + F(x0) + " " + F(h * 0.12) + " " + F(x1) + " " + F(h * 0.12) + " " + F(x1) + " " + F(top), "none",
-                    "stroke=\"" + trimDark.Str() + "\" stroke-width=\"6\"");
-        g += EllipseEl(w / 2, h * 0.26, w * 0.22, h * 0.05, "#ffffff", "opacity=\"0.3\"");
+        std::string lid = "M" + F(x0) + " " + F(top) + "C" + F(x0) + " " + F(lidTop - 10) + " " + F(x1) + " " + F(lidTop - 10) + " " + F(x1) + " " + F(top) + "Z";
+        std::string clip = s.Clip(PathEl(lid, "#000"));
+        g += PathEl(lid, s.Linear({{0, woodLight.Lighter(0.25)}, {1, wood}}, 0, lidTop, 0, top));
+        g += Group(RectEl(sx0, lidTop - 20, 16, top - lidTop + 20, 0, strapFill) + RectEl(sx1, lidTop - 20, 16, top - lidTop + 20, 0, strapFill) +
+                       EllipseEl(w / 2, h * 0.27, w * 0.25, h * 0.045, "#ffffff", "opacity=\"0.35\""),
+                   "clip-path=\"" + clip + "\"");
+        g += PathEl(lid, "none", "stroke=\"" + trimDark.Str() + "\" stroke-width=\"6\" stroke-linejoin=\"round\"");
     }
+    g += PathEl(body, "none", "stroke=\"" + wood.Darker(0.35).Str() + "\" stroke-width=\"4\"");
     // The lock plate, or the emblem of the star chest.
-    if (star) g += PathEl(StarPath(w / 2, top + (bottom - top) * 0.45, 30, 13, 5, 0), s.Linear({{0, kGold.Lighter(0.4)}, {1, kGoldDark}}, 0, top, 0, bottom), "stroke=\"#ffffff\" stroke-width=\"4\"");
+    if (star) g += PathEl(StarPath(w / 2, top + (bottom - top) * 0.5, 30, 13, 5, 0), s.Linear({{0, kGold.Lighter(0.4)}, {1, kGoldDark}}, 0, top, 0, bottom), "stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\"");
     else {
-        g += RectEl(w / 2 - 22, top - 6, 44, 52, 10, s.Linear({{0, trim.Lighter(0.3)}, {1, trimDark}}, 0, top, 0, top + 50), "stroke=\"" + kGoldDeep.Str() + "\" stroke-width=\"3\"");
-        g += CircleEl(w / 2, top + 16, 6, kGoldDeep.Str()) + RectEl(w / 2 - 3, top + 18, 6, 14, 2, kGoldDeep.Str());
+        g += RectEl(w / 2 - 22, top - 8, 44, 54, 10, s.Linear({{0, trim.Lighter(0.3)}, {1, trimDark}}, 0, top, 0, top + 50), "stroke=\"" + kGoldDeep.Str() + "\" stroke-width=\"3\"");
+        g += CircleEl(w / 2, top + 14, 6, kGoldDeep.Str()) + RectEl(w / 2 - 3, top + 16, 6, 14, 2, kGoldDeep.Str());
     }
-    g += EllipseEl(w * 0.3, top + 36, 20, 8, "#ffffff", "opacity=\"0.35\"");
+    g += EllipseEl(w * 0.3, top + 40, 20, 8, "#ffffff", "opacity=\"0.3\"");
     std::string out = Group(g, "filter=\"" + s.Shadow(0, 8, 5, p.shadow, 0.4) + "\"");
     if (open)
         for (int k = 0; k < 4; ++k)
-            out += PathEl(StarPath(w * (0.25 + 0.17 * k), h * (0.12 + 0.1 * (k % 2)), 11, 3, 4, 0), "#ffffff", "opacity=\"0.95\"");
+            out += PathEl(StarPath(w * (0.22 + 0.19 * k), h * (0.1 + 0.09 * (k % 2)), 11, 3, 4, 0), "#ffffff", "opacity=\"0.95\"");
     return out;
 }
 
@@ -201,19 +220,19 @@ std::string Gift(Svg& s, const Palette& p, double w, double h, double lift) {
     Color boxLight = p.night ? p.secondaryTop : p.secondaryTop.Lighter(0.3);
     Color ribbon = p.night ? kGold : p.primaryBottom;
     Color ribbonDark = p.night ? kGoldDark : p.primaryRim;
-    double x0 = w * 0.18, x1 = w * 0.82, top = h * 0.5, bottom = h * 0.92;
+    double x0 = w * 0.18, x1 = w * 0.82, top = h * 0.55, bottom = h * 0.93;
     std::string g;
     if (lift > 0.05)
         g += PathEl("M" + F(x0 + 6) + " " + F(top) + "L" + F(w * 0.5 - w * 0.45 * lift) + " " + F(h * 0.0) + "L" + F(w * 0.5 + w * 0.45 * lift) + " " + F(h * 0.0) + "L" + F(x1 - 6) + " " + F(top) + "Z",
                     s.Linear({{0, p.accent.Lighter(0.6), 0}, {1, p.accent.Lighter(0.5), 0.9 * lift}}, 0, 0, 0, top));
     g += RectEl(x0, top, x1 - x0, bottom - top, 12, s.Linear({{0, boxLight}, {1, box}}, 0, top, 0, bottom));
     g += RectEl(w / 2 - 16, top, 32, bottom - top, 4, s.Linear({{0, ribbon}, {1, ribbonDark}}, 0, top, 0, bottom));
-    double ly = top - 30 - lift * h * 0.32, rot = -18 * lift;
+    double ly = top - 34 - lift * h * 0.2, rot = -16 * lift;
     std::string lid;
     lid += RectEl(x0 - 12, ly, x1 - x0 + 24, 40, 12, s.Linear({{0, boxLight.Lighter(0.2)}, {1, box}}, 0, ly, 0, ly + 40));
     lid += RectEl(w / 2 - 18, ly, 36, 40, 4, s.Linear({{0, ribbon}, {1, ribbonDark}}, 0, ly, 0, ly + 40));
-    lid += PathEl("M" + F(w / 2) + " " + F(ly + 2) + "C" + F(w / 2 - 60) + " " + F(ly - 50) + " " + F(w / 2 - 80) + " " + F(ly - 4) + " " + F(w / 2) + " " + F(ly + 2) + "Z", ribbon.Str(), "stroke=\"" + ribbonDark.Str() + "\" stroke-width=\"4\"");
-    lid += PathEl("M" + F(w / 2) + " " + F(ly + 2) + "C" + F(w / 2 + 60) + " " + F(ly - 50) + " " + F(w / 2 + 80) + " " + F(ly - 4) + " " + F(w / 2) + " " + F(ly + 2) + "Z", ribbon.Str(), "stroke=\"" + ribbonDark.Str() + "\" stroke-width=\"4\"");
+    lid += PathEl("M" + F(w / 2) + " " + F(ly + 2) + "C" + F(w / 2 - 50) + " " + F(ly - 40) + " " + F(w / 2 - 70) + " " + F(ly - 4) + " " + F(w / 2) + " " + F(ly + 2) + "Z", ribbon.Str(), "stroke=\"" + ribbonDark.Str() + "\" stroke-width=\"4\"");
+    lid += PathEl("M" + F(w / 2) + " " + F(ly + 2) + "C" + F(w / 2 + 50) + " " + F(ly - 40) + " " + F(w / 2 + 70) + " " + F(ly - 4) + " " + F(w / 2) + " " + F(ly + 2) + "Z", ribbon.Str(), "stroke=\"" + ribbonDark.Str() + "\" stroke-width=\"4\"");
     lid += CircleEl(w / 2, ly + 2, 12, ribbonDark.Str());
     lid += EllipseEl(w * 0.34, ly + 12, 26, 7, "#ffffff", "opacity=\"0.4\"");
     g += Group(lid, "transform=\"rotate(" + F(rot) + " " + F(x0) + " " + F(ly + 40) + ")\"");
@@ -296,49 +315,88 @@ void Stars(AssetList& out, const Palette& p) {
     }
 }
 
-// The tutorial hand: a cartoon glove pointing up-left with the index finger.
+// Cartoon hands are built from simple parts (palm, finger capsules, a sleeve);
+// every part is stroked first and filled afterwards, so the outline runs round
+// the silhouette only.
+struct HandPart { std::string d; bool sleeve = false; };
+
+std::string Capsule(double x, double y, double len, double width, double angleDeg) {
+    double r = width / 2;
+    std::string local = RoundRectPath(0, -r, len, width, r);
+    return "<g transform=\"translate(" + F(x) + " " + F(y) + ") rotate(" + F(angleDeg) + ")\">" + PathEl(local, "FILL", "STYLE") + "</g>";
+}
+
+std::string DrawHand(Svg& s, const Palette& p, const std::vector<std::string>& parts, const std::string& sleeve) {
+    const std::string ink = "#37405a";
+    std::string skin = s.Linear({{0, kWhite}, {1, Color::Hex("#e3e8f1")}}, 0, 0, 0, s.H());
+    auto paint = [](std::string part, const std::string& fill, const std::string& style) {
+        for (auto [from, to] : {std::pair<std::string, std::string>{"FILL", fill}, {"STYLE", style}}) {
+            size_t at;
+            while ((at = part.find(from)) != std::string::npos) part.replace(at, from.size(), to);
+        }
+        return part;
+    };
+    std::string outline, fill;
+    for (auto& part : parts) {
+        outline += paint(part, ink, "stroke=\"" + ink + "\" stroke-width=\"12\" stroke-linejoin=\"round\"");
+        fill += paint(part, skin, "");
+    }
+    std::string sl = paint(sleeve, (p.night ? p.primaryBottom : p.secondaryBottom).Str(), "stroke=\"" + ink + "\" stroke-width=\"6\" stroke-linejoin=\"round\"");
+    return Group(outline + fill + sl, "filter=\"" + s.Shadow(4, 8, 4, p.shadow, 0.35) + "\"");
+}
+
 std::string Hand(Svg& s, const Palette& p, bool pressed) {
-    std::string skin = s.Linear({{0, kWhite}, {1, Color::Hex("#e6ebf3")}}, 0, 20, 0, 190);
-    std::string line = "stroke=\"" + Color::Hex("#37405a").Str() + "\" stroke-width=\"6\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
-    std::string g;
-    g += PathEl("M56 20C64 12 78 16 78 28L80 86C86 78 100 78 104 88C110 80 124 82 126 94C132 88 146 92 146 104L146 140C146 168 126 186 100 186H88C66 186 52 172 44 156L22 118C16 106 26 96 38 102L56 120Z", skin, line);
-    g += PathEl("M80 86L82 118M104 88L104 120M126 94L126 124", "none", "stroke=\"#37405a\" stroke-width=\"4\" stroke-linecap=\"round\" opacity=\"0.6\"");
-    g += PathEl("M62 30C66 24 72 26 72 32", "none", "stroke=\"#ffffff\" stroke-width=\"5\" stroke-linecap=\"round\"");
-    g += RectEl(70, 150, 70, 30, 12, (p.night ? p.primaryBottom : p.secondaryBottom).Str(), "opacity=\"0.9\"");
+    std::vector<std::string> parts = {
+        "<g>" + PathEl(RoundRectPath(52, 96, 100, 92, 38), "FILL", "STYLE") + "</g>",
+        Capsule(74, 108, 96, 34, -90),           // index finger, up
+        Capsule(106, 112, 40, 30, -80),          // folded fingers
+        Capsule(128, 118, 34, 28, -72),
+        Capsule(146, 128, 28, 24, -62),
+        Capsule(64, 150, 50, 30, -150),          // thumb
+    };
+    std::string sleeve = Capsule(70, 200, 86, 34, -8);
+    std::string hand = DrawHand(s, p, parts, sleeve);
+    hand += PathEl("M106 112V128M128 118V132M146 128V138", "none", "stroke=\"#37405a\" stroke-width=\"4\" stroke-linecap=\"round\" opacity=\"0.5\"");
+    hand += PathEl("M66 30Q70 22 78 24", "none", "stroke=\"#ffffff\" stroke-width=\"5\" stroke-linecap=\"round\"");
     std::string out;
     if (pressed) {
-        out += CircleEl(64, 22, 20, "none", "stroke=\"#ffffff\" stroke-width=\"5\" opacity=\"0.9\"");
-        out += CircleEl(64, 22, 34, "none", "stroke=\"#ffffff\" stroke-width=\"4\" opacity=\"0.5\"");
-        out += Group(g, "transform=\"translate(6 10) rotate(-6 100 180)\" filter=\"" + s.Shadow(0, 3, 3, p.shadow, 0.4) + "\"");
+        out += CircleEl(74, 16, 20, "none", "stroke=\"#ffffff\" stroke-width=\"5\" opacity=\"0.9\"");
+        out += CircleEl(74, 16, 34, "none", "stroke=\"#ffffff\" stroke-width=\"4\" opacity=\"0.5\"");
+        out += Group(hand, "transform=\"translate(0 10) rotate(-4 100 200)\"");
     } else {
-        out += Group(g, "transform=\"translate(0 0)\" filter=\"" + s.Shadow(6, 10, 5, p.shadow, 0.35) + "\"");
+        out += hand;
     }
-    return out;
+    return Group(out, "transform=\"translate(0 36) rotate(-14 74 16)\"");
 }
 
 void Guides(AssetList& out, const Palette& p) {
     for (bool pressed : {false, true}) {
-        Svg s(180, 200);
+        Svg s(200, 280);
         s.Add(Hand(s, p, pressed));
         Put(out, p, pressed ? "hand_press" : "hand_up", s, "Tutorial",
-            pressed ? "pointing hand, finger pressed (GuideHand sprite 1); fingertip at (64, 22)" : "pointing hand, finger up (GuideHand sprite 0); fingertip at (58, 18)");
+            pressed ? "pointing hand, finger pressed (GuideHand sprite 1); fingertip near (74, 60)" : "pointing hand, finger up (GuideHand sprite 0); fingertip at (74, 52)");
     }
     for (int f = 0; f < 2; ++f) {
         Svg s(280, 280);
-        double spread = f ? 1.0 : 0.0;
-        std::string line = "stroke=\"#37405a\" stroke-width=\"6\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
-        std::string skin = s.Linear({{0, kWhite}, {1, Color::Hex("#e6ebf3")}}, 0, 40, 0, 260);
-        std::string g;
         // Thumb and index finger meet (frame 0) or spread apart (frame 1).
-        double ix = 120 - 50 * spread, iy = 60 - 34 * spread, tx = 176 + 40 * spread, ty = 124 + 36 * spread;
-        g += PathEl("M150 250C190 250 226 226 230 190L234 150C236 138 222 134 216 146L204 170", skin, line);
-        g += PathEl("M" + F(ix) + " " + F(iy) + "C" + F(ix - 14) + " " + F(iy + 14) + " " + F(ix + 10) + " " + F(iy + 26) + " " + F(ix + 18) + " " + F(iy + 14) +
-                        "L176 150L204 170L196 200C180 236 130 244 110 220L88 184C80 170 94 160 106 170L124 186Z",
-                    skin, line);
-        g += PathEl("M176 150C" + F(tx - 10) + " " + F(ty + 20) + " " + F(tx + 10) + " " + F(ty - 6) + " " + F(tx) + " " + F(ty - 14) + "C" + F(tx - 10) + " " + F(ty - 20) + " " + F(tx - 26) + " " + F(ty - 6) + " 170 140", skin, line);
-        s.Add(Group(g, "filter=\"" + s.Shadow(4, 8, 4, p.shadow, 0.35) + "\""));
-        s.Add(CircleEl(ix + 4, iy + 6, 12, (p.night ? p.barFillTop : p.secondaryBottom).Str(), "opacity=\"0.55\""));
-        s.Add(CircleEl(tx - 6, ty - 8, 12, (p.night ? p.barFillTop : p.secondaryBottom).Str(), "opacity=\"0.55\""));
+        // Frame 0: the tips meet in front of the palm; frame 1: index up, thumb out.
+        const double ia = f ? -108 : -152, ta = f ? -178 : -124;
+        const double ix = 178, iy = 160, il = 100, tx = 168, ty = 212, tl = 112;
+        std::vector<std::string> parts = {
+            "<g>" + PathEl(RoundRectPath(150, 150, 104, 96, 40), "FILL", "STYLE") + "</g>",
+            Capsule(ix, iy, il, 36, ia),
+            Capsule(tx, ty, tl, 40, ta),
+            Capsule(206, 160, 40, 30, -100),
+            Capsule(230, 168, 34, 28, -90),
+        };
+        std::string sleeve = Capsule(178, 262, 96, 34, -30);
+        s.Add(DrawHand(s, p, parts, sleeve));
+        const double pi = 3.14159265358979;
+        double tipIx = ix + (il - 18) * std::cos(ia * pi / 180), tipIy = iy + (il - 18) * std::sin(ia * pi / 180);
+        double tipTx = tx + (tl - 20) * std::cos(ta * pi / 180), tipTy = ty + (tl - 20) * std::sin(ta * pi / 180);
+        Color dot = p.night ? p.barFillTop : p.secondaryBottom;
+        s.Add(CircleEl(tipIx, tipIy, 12, dot.Str(), "opacity=\"0.6\""));
+        s.Add(CircleEl(tipTx, tipTy, 12, dot.Str(), "opacity=\"0.6\""));
         Put(out, p, "pinch_" + std::to_string(f), s, "Tutorial", f ? "pinch reminder, fingers apart (ScaleRemind sprite 1)" : "pinch reminder, fingers together (ScaleRemind sprite 0)");
     }
     {

@@ -15,6 +15,21 @@ void Put(AssetList& out, const Palette& p, const std::string& name, const Svg& s
 
 // ---- shared pieces -------------------------------------------------------
 
+// A crescent: a lit disc with a second disc masked out of it.
+std::string Crescent(Svg& s, const Palette& p, double cx, double cy, double r) {
+    std::string mask = s.Mask(CircleEl(cx, cy, r + 2, "#ffffff") + CircleEl(cx + r * 0.42, cy - r * 0.3, r * 0.86, "#000000"));
+    std::string moon = CircleEl(cx, cy, r, s.Linear({{0, p.deco1.Lighter(0.6)}, {1, p.accent}}, cx - r, cy - r, cx + r, cy + r));
+    moon += CircleEl(cx - r * 0.35, cy + r * 0.2, r * 0.12, p.accentDark.Str(), "opacity=\"0.25\"");
+    moon += CircleEl(cx - r * 0.1, cy + r * 0.55, r * 0.08, p.accentDark.Str(), "opacity=\"0.2\"");
+    return Group(moon, "mask=\"" + mask + "\"");
+}
+
+// A soft elliptical glow (a radial gradient squashed vertically).
+std::string Glow(Svg& s, const Color& c, double cx, double cy, double rx, double ry, double opacity) {
+    return Group(CircleEl(cx, cy, rx, s.Radial({{0, c, opacity}, {1, c, 0}}, cx, cy, rx)),
+                 "transform=\"translate(" + F(cx) + " " + F(cy) + ") scale(1 " + F(ry / rx) + ") translate(" + F(-cx) + " " + F(-cy) + ")\"");
+}
+
 std::string Twinkle(Svg& s, const Palette& p, double cx, double cy, double r) {
     return CircleEl(cx, cy, r * 1.6, s.Radial({{0, p.deco1, 0.55}, {1, p.deco1, 0}}, cx, cy, r * 1.6)) +
            PathEl(StarPath(cx, cy, r, r * 0.18, 4, 0), "#ffffff");
@@ -34,8 +49,15 @@ std::string StarField(Svg& s, const Palette& p, double w, double h, int dots, in
 
 std::string Flower5(Svg& s, const Palette& p, double cx, double cy, double r, double rot, const Color& petal) {
     std::string o;
-    o += PathEl(PetalFlowerPath(cx, cy, r, 5, 0.62, rot), s.Radial({{0, petal.Lighter(0.55)}, {0.6, petal.Lighter(0.15)}, {1, petal}}, cx, cy, r),
-                "stroke=\"" + petal.Darker(0.12).Str() + "\" stroke-width=\"" + F(r * 0.03) + "\"");
+    std::string d = PetalFlowerPath(cx, cy, r, 5, 0.62, rot);
+    o += PathEl(d, "none", "stroke=\"" + petal.Darker(0.15).Str() + "\" stroke-width=\"" + F(r * 0.07) + "\" stroke-linejoin=\"round\"");
+    o += PathEl(d, s.Radial({{0, petal.Lighter(0.55)}, {0.6, petal.Lighter(0.15)}, {1, petal}}, cx, cy, r));
+    for (int k = 0; k < 5; ++k) {
+        double a = (rot + k * 72) * kPi / 180;
+        o += PathEl("M" + F(cx + r * 0.3 * std::cos(a)) + " " + F(cy + r * 0.3 * std::sin(a)) + "L" + F(cx + r * 0.62 * std::cos(a)) + " " +
+                        F(cy + r * 0.62 * std::sin(a)),
+                    "none", "stroke=\"" + petal.Darker(0.1).Str() + "\" stroke-width=\"" + F(r * 0.025) + "\" stroke-linecap=\"round\" opacity=\"0.5\"");
+    }
     o += CircleEl(cx, cy, r * 0.28, s.Radial({{0, p.deco2.Lighter(0.5)}, {1, p.accentDark}}, cx - r * 0.05, cy - r * 0.05, r * 0.3));
     for (int k = 0; k < 6; ++k) {
         double a = (rot + k * 60) * kPi / 180;
@@ -87,17 +109,31 @@ std::string NightSky(Svg& s, const Palette& p, bool start) {
     const double w = 1080, h = 1920;
     std::string o;
     o += RectEl(0, 0, w, h, 0, s.Linear({{0, p.bgTop}, {0.55, p.bgMid}, {1, p.bgBottom}}, 0, 0, 0, h));
-    o += EllipseEl(260, 620, 520, 300, s.Radial({{0, p.deco3, 0.28}, {1, p.deco3, 0}}, 260, 620, 520));
-    o += EllipseEl(860, 1180, 520, 340, s.Radial({{0, p.deco2, 0.22}, {1, p.deco2, 0}}, 860, 1180, 520));
+    o += Glow(s, p.deco3, 260, 620, 560, 320, 0.3);
+    o += Glow(s, p.deco2, 860, 1180, 560, 360, 0.22);
     o += StarField(s, p, w, h * 0.8, start ? 260 : 180, start ? 16 : 8, start ? 5 : 6);
     if (start) {
         // Crescent moon with a soft halo.
         o += CircleEl(840, 300, 190, s.Radial({{0, p.deco1, 0.35}, {1, p.deco1, 0}}, 840, 300, 190));
-        o += PathEl(EllipsePath(840, 300, 96, 96) + EllipsePath(880, 270, 84, 84), s.Linear({{0, p.deco1.Lighter(0.5)}, {1, p.accent}}, 760, 220, 920, 380),
-                    "fill-rule=\"evenodd\"");
+        o += Crescent(s, p, 840, 300, 100);
         o += Group(PathEl("M-40 1500C120 1380 240 1380 420 1460S760 1400 900 1330S1080 1310 1140 1360V1920H-40Z",
                           s.Linear({{0, p.bgBottom.Darker(0.15)}, {1, p.bgMid.Darker(0.3)}}, 0, 1330, 0, 1920)),
                    "opacity=\"0.9\"");
+        // A little village with lit windows, rounded trees in front, all sitting behind the near hill.
+        Rng trees(9);
+        for (int i = 0; i < 7; ++i) {
+            double x = 520 + i * 70 + trees.Range(-8, 8), top = 1560 + trees.Range(-10, 20), hw = trees.Range(26, 34);
+            Color wall = p.bgMid.Darker(0.4);
+            o += RectEl(x - hw, top, hw * 2, 1760 - top, 3, wall.Str());
+            o += PathEl("M" + F(x - hw - 8) + " " + F(top + 2) + "L" + F(x) + " " + F(top - hw * 0.9) + "L" + F(x + hw + 8) + " " + F(top + 2) + "Z", wall.Darker(0.2).Str());
+            o += RectEl(x - 8, top + 16, 16, 16, 3, p.accent.Str(), "opacity=\"0.9\"");
+            o += CircleEl(x, top + 24, 22, s.Radial({{0, p.accent, 0.35}, {1, p.accent, 0}}, x, top + 24, 22));
+        }
+        for (int i = 0; i < 14; ++i) {
+            double x = 20 + i * 78 + trees.Range(-20, 20), base = 1660 + 30 * std::sin(x / 170.0), r = trees.Range(26, 44);
+            o += RectEl(x - 5, base - r * 0.6, 10, r * 1.4, 4, p.bgTop.Str());
+            o += CircleEl(x, base - r * 0.9, r, p.bgMid.Darker(0.5).Str());
+        }
         o += PathEl("M-40 1640C160 1560 320 1600 520 1660S860 1620 1120 1560V1920H-40Z", s.Linear({{0, p.bgMid.Darker(0.2)}, {1, p.bgTop}}, 0, 1560, 0, 1920));
         o += Cloud(s, p.deco2, 60, 1240, 360, 0.18) + Cloud(s, p.deco3, 640, 1120, 420, 0.15);
     } else {
@@ -114,8 +150,8 @@ std::string Garden(Svg& s, const Palette& p, bool start) {
     Rng rng(start ? 21 : 22);
     for (int i = 0; i < 18; ++i) {
         double cx = rng.Range(0, w), cy = rng.Range(0, h), r = rng.Range(30, 110);
-        Color c = i % 2 ? p.deco1 : p.deco3;
-        o += CircleEl(cx, cy, r, s.Radial({{0, c, 0.22}, {1, c, 0}}, cx, cy, r));
+        Color c = i % 3 ? kWhite : p.deco1.Lighter(0.4);
+        o += CircleEl(cx, cy, r, s.Radial({{0, c, 0.45}, {1, c, 0}}, cx, cy, r));
     }
     // A faint pattern of tiny blossoms.
     for (int i = 0; i < (start ? 40 : 60); ++i) {
@@ -166,6 +202,37 @@ void Logo(AssetList& out, const Palette& p) {
 
 // ---- transitions ---------------------------------------------------------
 
+// The picture in the middle of each transition card: star, moon, planet, constellation, comet.
+std::string CardMotif(Svg& s, const Palette& p, int k, double cx, double cy) {
+    std::string gold = s.Linear({{0, p.deco1.Lighter(0.4)}, {1, p.accentDark}}, 0, cy - 120, 0, cy + 120);
+    switch (k % 5) {
+        case 0:
+            return PathEl(StarPath(cx, cy, 110, 46, 5, 0), gold, "stroke=\"#ffffff\" stroke-width=\"10\" stroke-linejoin=\"round\"");
+        case 1:
+            return Crescent(s, p, cx, cy, 120);
+        case 2: {
+            std::string planet = CircleEl(cx, cy, 90, s.Linear({{0, p.deco3.Lighter(0.3)}, {1, p.secondaryBottom}}, cx - 90, cy - 90, cx + 90, cy + 90));
+            planet += PathEl("M" + F(cx - 88) + " " + F(cy - 10) + "Q" + F(cx) + " " + F(cy + 24) + " " + F(cx + 88) + " " + F(cy - 10), "none",
+                             "stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"12\"");
+            std::string ring = EllipseEl(cx, cy, 160, 40, "none", "stroke=\"" + p.accent.Str() + "\" stroke-width=\"14\" transform=\"rotate(-18 " + F(cx) + " " + F(cy) + ")\"");
+            return ring + planet;
+        }
+        case 3: {
+            const double pts[][2] = {{-150, 60}, {-80, -40}, {0, 10}, {70, -90}, {150, -20}, {110, 90}};
+            std::string d, stars;
+            for (int i = 0; i < 6; ++i) {
+                d += (i ? "L" : "M") + F(cx + pts[i][0]) + " " + F(cy + pts[i][1]);
+                stars += PathEl(StarPath(cx + pts[i][0], cy + pts[i][1], 22, 9, 5, 0), gold, "stroke=\"#ffffff\" stroke-width=\"3\"");
+            }
+            return PathEl(d, "none", "stroke=\"#ffffff\" stroke-opacity=\"0.6\" stroke-width=\"5\" stroke-dasharray=\"12 10\"") + stars;
+        }
+        default:
+            return PathEl("M" + F(cx - 200) + " " + F(cy - 140) + "L" + F(cx + 40) + " " + F(cy - 18) + "L" + F(cx + 20) + " " + F(cy + 22) + "Z",
+                          s.Linear({{0, kWhite, 0}, {1, p.deco1, 0.85}}, cx - 200, cy - 140, cx + 30, cy)) +
+                   CircleEl(cx + 40, cy + 10, 46, gold, "stroke=\"#ffffff\" stroke-width=\"8\"");
+    }
+}
+
 void Cards(AssetList& out, const Palette& p) {
     const char* hues[] = {"#2a4aa3", "#3b2f9e", "#1f5fa8", "#46368f", "#264c8c"};
     for (int k = 0; k < 5; ++k) {
@@ -176,8 +243,7 @@ void Cards(AssetList& out, const Palette& p) {
         std::string clip = s.Clip(PathEl(RoundRectPath(34, 30, 652, 924, 34), "#000"));
         std::string inner = StarField(s, p, 720, 1000, 120, 6, 40 + k);
         inner += CircleEl(360, 470, 170, s.Radial({{0, p.deco1, 0.45}, {1, p.deco1, 0}}, 360, 470, 170));
-        inner += PathEl(StarPath(360, 470, 110, 46, 5, 0), s.Linear({{0, p.deco1.Lighter(0.4)}, {1, p.accentDark}}, 0, 360, 0, 580),
-                        "stroke=\"#ffffff\" stroke-width=\"10\" stroke-linejoin=\"round\"");
+        inner += CardMotif(s, p, k, 360, 470);
         inner += PathEl("M34 800C180 740 320 760 460 810S640 800 700 780V960H34Z", base.Darker(0.35).Str(), "opacity=\"0.8\"");
         s.Add(Group(inner, "clip-path=\"" + clip + "\""));
         s.Add(RectEl(52, 48, 616, 888, 26, "none", "stroke=\"" + p.accent.Str() + "\" stroke-width=\"5\" stroke-dasharray=\"18 12\" opacity=\"0.8\""));
@@ -211,8 +277,7 @@ void Decorations(AssetList& out, const Palette& p) {
         {
             Svg s(260, 260);
             s.Add(CircleEl(130, 130, 126, s.Radial({{0, p.deco1, 0.4}, {1, p.deco1, 0}}, 130, 130, 126)));
-            s.Add(PathEl(EllipsePath(130, 130, 80, 80) + EllipsePath(164, 104, 70, 70), s.Linear({{0, p.deco1.Lighter(0.5)}, {1, p.accent}}, 60, 60, 200, 200),
-                         "fill-rule=\"evenodd\""));
+            s.Add(Crescent(s, p, 130, 130, 84));
             Put(out, p, "deco_moon", s, "Decorations", "crescent moon");
         }
         {

@@ -86,6 +86,13 @@ std::string Svg::Clip(const std::string& elements) {
     return "url(#" + id + ")";
 }
 
+std::string Svg::Mask(const std::string& elements) {
+    std::string id = Id("mk");
+    Def("<mask id=\"" + id + "\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"" + std::to_string(w_) + "\" height=\"" +
+        std::to_string(h_) + "\">" + elements + "</mask>");
+    return "url(#" + id + ")";
+}
+
 std::string Svg::Str() const {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w_) + "\" height=\"" + std::to_string(h_) +
            "\" viewBox=\"0 0 " + std::to_string(w_) + " " + std::to_string(h_) + "\">\n<defs>\n" + defs_ + "</defs>\n" + body_ +

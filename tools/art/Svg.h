@@ -43,6 +43,8 @@ public:
     std::string Blur(double blur);
     // A clip path made of raw SVG elements; returns "url(#id)".
     std::string Clip(const std::string& elements);
+    // A luminance mask (white shows, black hides); returns "url(#id)".
+    std::string Mask(const std::string& elements);
 
     void Add(const std::string& element) { body_ += element; body_ += '\n'; }
     void Def(const std::string& element) { defs_ += element; defs_ += '\n'; }
