@@ -30,7 +30,13 @@ class ContentBuildTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tmp_ = new TempDir("content");
-        built_ = RunContentTool({"build", "--out", (tmp_->path() / "a").string(), "--seed", "1", "--small"});
+        try {
+            tree_ = SharedSmallTree();
+            built_.exitCode = 0;
+        } catch (const std::exception& e) {
+            built_.exitCode = 1;
+            built_.err = e.what();
+        }
         engine::Settings::Get().LoadFile((SourceDir() / "config/settings.json").string());
     }
     static void TearDownTestSuite() {
@@ -39,7 +45,7 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(built_.exitCode, 0) << built_.err; }
 
-    static fs::path Tree() { return tmp_->path() / "a"; }
+    static fs::path Tree() { return tree_; }
     static fs::path Game(const fs::path& t) { return t / "server/WordServer/Quibbly"; }
     static std::vector<std::string> List(const fs::path& t, const std::string& file) {
         return state::ParsePictureList(ReadAll(Game(t) / "levelUpdate" / file));
@@ -47,10 +53,12 @@ protected:
 
     static TempDir* tmp_;
     static RunResult built_;
+    static fs::path tree_;
 };
 
 TempDir* ContentBuildTest::tmp_ = nullptr;
 RunResult ContentBuildTest::built_;
+fs::path ContentBuildTest::tree_;
 
 TEST_F(ContentBuildTest, BuiltTreeValidates) {
     RunResult v = RunContentTool({"validate", Tree().string()});
@@ -106,7 +114,7 @@ TEST_F(ContentBuildTest, SameSeedGivesTheSameBytes) {
     ASSERT_EQ(RunContentTool({"build", "--out", b.string(), "--seed", "1", "--small"}).exitCode, 0);
     std::vector<std::string> files;
     for (auto& e : fs::recursive_directory_iterator(Tree()))
-        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), Tree()).string());
+        if (e.is_regular_file() && e.path().filename() != "complete") files.push_back(fs::relative(e.path(), Tree()).string());
     std::size_t other = 0;
     for (auto& e : fs::recursive_directory_iterator(b)) other += e.is_regular_file();
     EXPECT_EQ(files.size(), other);
@@ -130,6 +138,7 @@ TEST_F(ContentBuildTest, OtherSeedGivesOtherPictures) {
 TEST_F(ContentBuildTest, DamagedTreeIsRefusedWithOneLinePerFault) {
     fs::path d = tmp_->path() / "damaged";
     fs::copy(Tree(), d, fs::copy_options::recursive);
+    fs::remove(d / "complete");
     auto main = List(d, "Main.txt"), special = List(d, "Special.txt");
     ASSERT_GE(main.size(), 4u);
     ASSERT_GE(special.size(), 2u);

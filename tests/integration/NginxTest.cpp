@@ -31,8 +31,7 @@ TEST(NginxTest, ServesTheContentTree) {
     fs::path nginx = FindNginx();
     if (nginx.empty()) GTEST_SKIP() << "nginx is not installed";
     TempDir prefix("nginx");
-    RunResult built = RunContentTool({"build", "--out", prefix.path().string(), "--seed", "1", "--small"});
-    ASSERT_EQ(built.exitCode, 0) << built.err;
+    fs::create_directory_symlink(SharedSmallTree() / "server", prefix.path() / "server");
 
     std::string conf = ReadAll(SourceDir() / "deploy/nginx.conf");
     const std::string listen = "listen 127.0.0.1:8765;";

@@ -160,6 +160,27 @@ ContentServer::ContentServer(const fs::path& root, const std::vector<std::string
     port_ = std::stoi(line.substr(prefix.size()));
 }
 
+fs::path SharedSmallTree() {
+    // Named after the tool's size and time, so a rebuilt tool builds afresh.
+    std::error_code ec;
+    auto stamp = std::to_string(fs::file_size(ContentTool(), ec)) + "-" +
+                 std::to_string(fs::last_write_time(ContentTool(), ec).time_since_epoch().count());
+    fs::path shared = fs::path(QUIBBLY_BINARY_DIR) / "test-content" / ("small-" + stamp);
+    if (fs::is_regular_file(shared / "complete")) return shared;
+    // Build beside it and move it in place; a process that loses the race
+    // keeps the winner's tree.
+    fs::create_directories(shared.parent_path());
+    fs::path mine = shared.parent_path() / ("building-" + std::to_string(::getpid()));
+    fs::remove_all(mine, ec);
+    RunResult r = RunContentTool({"build", "--out", mine.string(), "--seed", "1", "--small"});
+    if (r.exitCode != 0) throw std::runtime_error("content build failed: " + r.err);
+    WriteAll(mine / "complete", "");
+    fs::rename(mine, shared, ec);
+    if (ec) fs::remove_all(mine, ec);
+    if (!fs::is_regular_file(shared / "complete")) throw std::runtime_error("no shared content tree");
+    return shared;
+}
+
 HttpResponse RawHttp(int port, const std::string& request) {
     HttpResponse r;
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -49,6 +49,10 @@ private:
     int port_ = 0;
 };
 
+// A --small content tree (seed 1) built once per tool binary and shared by the
+// test processes (read only: copy it before changing anything).
+std::filesystem::path SharedSmallTree();
+
 struct HttpResponse {
     bool answered = false;   // a status line came back
     int status = 0;
