@@ -17,11 +17,8 @@
 #include "engine/Resources.h"
 #include "engine/Script.h"
 #include "engine/Settings.h"
-#include "scenes/Scenes.h"
-#if __has_include("platform/Platform.h")
 #include "platform/Platform.h"
-#define QUIBBLY_HAS_PLATFORM 1
-#endif
+#include "scenes/Scenes.h"
 
 namespace fs = std::filesystem;
 
@@ -145,16 +142,13 @@ int main(int argc, char** argv) {
     Engine engine(std::move(clock));
     if (opt.clock) LocalClock::Get().SetStart(*opt.clock, engine.clock().Now());
 
-#ifdef QUIBBLY_HAS_PLATFORM
+    if (!opt.screenshotDir.empty()) settings.Set("screenshot_dir", opt.screenshotDir);
     auto platform = platform::Platform::Create(engine, opt.headless, settings.GetInt("window_width", 540),
                                                settings.GetInt("window_height", 960));
     if (!platform) Fail("cannot open a window (try --headless)");
-    engine.onRender = [&] { platform->Render(); };
-    if (!opt.screenshotDir.empty()) platform::SetScreenshotDir(opt.screenshotDir);
-#else
-    if (!opt.headless) Fail("this build has no window support; run with --headless");
-    engine.screenSize = {1080, 1920};
-#endif
+    // Headless frames are drawn only when a shot asks for one.
+    if (!opt.headless) engine.onRender = [&] { platform->Render(); };
+    platform::RegisterScriptCommands();
 
     std::string first = scenes::RegisterAll(engine);
     engine.LoadScene(first);
@@ -177,9 +171,7 @@ int main(int argc, char** argv) {
         auto next = clk::now();
         long long count = 0;
         while (!engine.quitRequested()) {
-#ifdef QUIBBLY_HAS_PLATFORM
             platform->PumpEvents();
-#endif
             engine.Step();
             if (opt.frames && ++count >= *opt.frames) break;
             next += frame;
