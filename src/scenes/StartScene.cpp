@@ -1,9 +1,11 @@
 #include "scenes/StartScene.h"
 
+#include "content/PlayButton.h"
+#include "content/UpdatePanel.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "play/HintObject.h"
 #include "state/GameCommon.h"
-#include "state/Loader.h"
 #include "state/StartGame.h"
 
 namespace scenes {
@@ -17,21 +19,6 @@ engine::Color Accent(int theme) {
     return theme == 1 ? engine::Color(0.45f, 0.70f, 0.35f, 1) : engine::Color(0.98f, 0.78f, 0.25f, 1);
 }
 
-// Plays the stored level in the game scene of the current theme.
-struct StartPlayButton : engine::Behaviour {
-    void OnCreate() override {
-        if (auto* b = GetComponent<engine::Button>())
-            b->onClick.AddListener([this] { node()->engine()->LoadScene(state::Loader::GameSceneName()); });
-    }
-};
-
-// Keeps the level label in step with the store.
-struct LevelLabel : engine::Behaviour {
-    void OnUpdate(float) override {
-        if (auto* t = GetComponent<engine::Text>()) t->text = "Level " + std::to_string(state::GameCommon::level());
-    }
-};
-
 }  // namespace
 
 void BuildStartScene(engine::Node& root, int theme) {
@@ -40,6 +27,8 @@ void BuildStartScene(engine::Node& root, int theme) {
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
     canvas->AddComponent<state::GameCommon>();
+    // The update prompt decides when it is made, before StartGame asks it.
+    content::UpdatePanel::Ensure();
     canvas->AddComponent<state::StartGame>();
 
     engine::Node* bg = canvas->AddChild("Background");
@@ -52,19 +41,21 @@ void BuildStartScene(engine::Node& root, int theme) {
     auto* levelText = level->AddComponent<engine::Text>();
     levelText->fontSize = 64;
     levelText->color = theme == 1 ? engine::Color(0.3f, 0.2f, 0.3f, 1) : engine::Color::White();
-    level->AddComponent<LevelLabel>();
 
     engine::Node* play = canvas->AddChild("PlayButton");
     play->sizeDelta = {520, 170};
     play->localPosition = {0, -150, 0};
     play->AddComponent<engine::Image>()->color = Accent(theme);
     play->AddComponent<engine::Button>();
-    play->AddComponent<StartPlayButton>();
+    // Checks the level's files, then changes to the game scene.
+    play->AddComponent<content::PlayButton>()->leveltxt = levelText;
     engine::Node* label = play->AddChild("Text");
     label->Stretch();
     auto* playText = label->AddComponent<engine::Text>();
     playText->text = "Play";
     playText->fontSize = 72;
+
+    play::HintObject::Build(*canvas, theme);
 }
 
 }  // namespace scenes

@@ -17,6 +17,14 @@
 #include "play/PictureControl.h"
 #define QUIBBLY_HAS_PICTURE_CONTROL 1
 #endif
+#if __has_include("content/DeliveryServices.h")
+#include "content/DeliveryServices.h"
+#define QUIBBLY_HAS_DELIVERY_SERVICES 1
+#endif
+#if __has_include("ui/Purchaser.h")
+#include "ui/Purchaser.h"
+#define QUIBBLY_HAS_PURCHASER 1
+#endif
 #if __has_include("ads/AdServices.h")
 #include "ads/AdServices.h"
 #define QUIBBLY_HAS_AD_SERVICES 1
@@ -67,6 +75,12 @@ bool TimeLimitMode() {
 }
 
 void EnsurePersistentServices() {
+#ifdef QUIBBLY_HAS_DELIVERY_SERVICES
+    content::EnsureDeliveryServices();
+#endif
+#ifdef QUIBBLY_HAS_PURCHASER
+    ui::EnsurePurchaser();
+#endif
 #ifdef QUIBBLY_HAS_AD_SERVICES
     ads::EnsureAdServices();
 #endif
