@@ -43,6 +43,7 @@ public:
     engine::Vec2 outputSize() const;
     Renderer& renderer() { return *renderer_; }
     SDL_Renderer* sdlRenderer() const { return sdl_; }
+    SDL_Window* window() const { return window_; }
     const std::string& rendererName() const { return rendererName_; }
     engine::Color clearColor = engine::Color::Black();
 

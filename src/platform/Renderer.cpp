@@ -153,6 +153,35 @@ void Renderer::DrawTriangles(const std::vector<Vertex>& tris, Color color, SDL_T
 }
 
 void Renderer::DrawQuad(const Affine& m, Rect r, Rect uv, Color color, SDL_Texture* texture) {
+    if (color.a <= 0.f) return;
+    // Upright quads showing a whole texture (nearly everything) are copied to
+    // whole output pixels: faster than triangles, and the same pixels on every
+    // renderer.
+    bool upright = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f;
+    bool wholeTexture = uv.x == 0 && uv.y == 1 && uv.w == 1 && uv.h == -1;
+    if (upright && (wholeTexture || !texture)) {
+        Vec2 p0 = ToScreen(m.Apply({r.x, r.y})), p1 = ToScreen(m.Apply({r.x + r.w, r.y + r.h}));
+        int x0 = int(std::lround(std::min(p0.x, p1.x))), x1 = int(std::lround(std::max(p0.x, p1.x)));
+        int y0 = int(std::lround(std::min(p0.y, p1.y))), y1 = int(std::lround(std::max(p0.y, p1.y)));
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_Color c = ToSdl(color);
+        if (c.a == 0) return;
+        if (!texture) {
+            SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(sdl_, &dst);
+            return;
+        }
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        // Local y up becomes screen y down; a negative scale mirrors.
+        int flip = SDL_FLIP_NONE;
+        if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (p1.y > p0.y) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopy(sdl_, texture, nullptr, &dst);
+        else SDL_RenderCopyEx(sdl_, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
     Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y}), c = m.Apply({r.x + r.w, r.y + r.h}),
          d = m.Apply({r.x, r.y + r.h});
     // uv rect: x, y the texture coordinates of the local bottom-left corner.
@@ -271,12 +300,21 @@ void Renderer::DrawImage(const engine::Image& img) {
     }
     // Unit-square triangles of the visible part, mapped to the rect.
     std::vector<Vec2> unit;
+    auto quad = [&](float u0, float v0, float u1, float v1) {
+        Rect part{r.x + u0 * r.w, r.y + v0 * r.h, (u1 - u0) * r.w, (v1 - v0) * r.h};
+        if (t && (u0 != 0 || v0 != 0 || u1 != 1 || v1 != 1)) {
+            DrawQuad(m, part, {u0, 1 - v0, u1 - u0, -(v1 - v0)}, color, t);
+        } else {
+            DrawQuad(m, part, {0, 1, 1, -1}, color, t);
+        }
+    };
     if (img.outlineOnly > 0) {
         float bx = std::min(0.5f, img.outlineOnly / std::fabs(r.w)), by = std::min(0.5f, img.outlineOnly / std::fabs(r.h));
-        AddRect(unit, 0, 0, 1, by);
-        AddRect(unit, 0, 1 - by, 1, 1);
-        AddRect(unit, 0, by, bx, 1 - by);
-        AddRect(unit, 1 - bx, by, 1, 1 - by);
+        quad(0, 0, 1, by);
+        quad(0, 1 - by, 1, 1);
+        quad(0, by, bx, 1 - by);
+        quad(1 - bx, by, 1, 1 - by);
+        return;
     } else if (img.type == engine::ImageType::Filled) {
         unit = FillTriangles(int(img.fillMethod), img.fillOrigin, img.fillClockwise, img.fillAmount);
     } else if (img.type == engine::ImageType::Sliced && tex &&
@@ -301,7 +339,8 @@ void Renderer::DrawImage(const engine::Image& img) {
         DrawTriangles(tris, color, t);
         return;
     } else {
-        AddRect(unit, 0, 0, 1, 1);
+        quad(0, 0, 1, 1);
+        return;
     }
     std::vector<Vertex> tris;
     tris.reserve(unit.size());
@@ -411,16 +450,6 @@ void Renderer::DrawText(const engine::Text& text) {
         default: break;
     }
     Affine m = node.WorldMatrix();
-    // Whole output pixels when the text is drawn unrotated at its raster size,
-    // so the glyphs stay sharp.
-    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && std::fabs(m.a * output_.x / screen_.x - s) < 1e-3f &&
-        std::fabs(m.d * output_.y / screen_.y - s) < 1e-3f) {
-        Vec2 corner = ToScreen(m.Apply({x0 - pad, top + pad}));
-        Vec2 snapped{std::round(corner.x), std::round(corner.y)};
-        Vec2 d = snapped - corner;
-        x0 += d.x / s;
-        top -= d.y / s;
-    }
     Rect quad{x0 - pad, top - bh - pad, float(e->width) / s, float(e->height) / s};
     Rect uv{0, 1, 1, -1};
     if (e->outline) {

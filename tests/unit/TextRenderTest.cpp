@@ -73,7 +73,13 @@ TEST_F(TextRender, EveryLocalisedTextDrawsInItsLanguagesSlot) {
             }
         }
     }
-    EXPECT_GT(checked, 23);
+    EXPECT_GT(checked, 23 * 50);
+}
+
+TEST_F(TextRender, AGlyphNoFaceHasCountsAsMissing) {
+    // U+E000 is a private-use character: no font of the chain draws it.
+    EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", 0xE000), -1);
+    EXPECT_EQ(FontLibrary::Get().MissingGlyphs("ARLRDBD", "a\xEE\x80\x80b"), 1);
 }
 
 TEST_F(TextRender, RunsPickTheFirstFaceWithTheGlyphsAndKeepMarksWithTheirLetter) {
