@@ -256,7 +256,8 @@ void AssetsDownload::DownLoadLevelConfig(std::vector<std::string> piclist, Downl
 engine::Routine AssetsDownload::PictureWalk(std::vector<std::string> names, DownloadCallback callback) {
     for (const std::string& name : names) {
         if (!state::CheckPictureName(name)) continue;
-        if (FileExists(webpSaveUrl + "/" + name + ".webp")) continue;
+        std::string path = webpSaveUrl + "/" + name + ".webp";
+        if (FileExists(path) || IsFetching(path)) continue;
         LoadAssetsForServer(ContentUrl(ServerPath::WebpUrl) + EscapeUrlSegment(name) + ".webp", webpSaveUrl,
                             name + ".webp", callback);
         co_await engine::NextFrame();
@@ -266,7 +267,8 @@ engine::Routine AssetsDownload::PictureWalk(std::vector<std::string> names, Down
 engine::Routine AssetsDownload::ConfigWalk(std::vector<std::string> names) {
     for (const std::string& name : names) {
         if (!state::CheckPictureName(name)) continue;
-        if (FileExists(levelconfigSaveUrl + "/" + name + ".txt")) continue;
+        std::string path = levelconfigSaveUrl + "/" + name + ".txt";
+        if (FileExists(path) || IsFetching(path)) continue;
         LoadAssetsForServer(ContentUrl(ServerPath::LevelconfigUrl) + EscapeUrlSegment(name) + ".txt",
                             levelconfigSaveUrl, name + ".txt", nullptr);
         co_await engine::NextFrame();
@@ -283,9 +285,12 @@ void AssetsDownload::LoadAssetsForServer(std::string url, std::string saveUrl, s
 engine::Routine AssetsDownload::FetchOne(std::string url, std::string saveUrl, std::string fileName,
                                          DownloadCallback callback) {
     auto request = engine::HttpClient::Get().Get(url);
+    std::string path = saveUrl + "/" + fileName;
     ++inFlight_;
+    fetching_.insert(path);
     co_await engine::Await(request);
     --inFlight_;
+    fetching_.erase(path);
     if (request->isNetworkError()) {
         engine::Log(fileName + " ##Download Error:" + request->error());
         co_return;
@@ -296,6 +301,11 @@ engine::Routine AssetsDownload::FetchOne(std::string url, std::string saveUrl, s
         co_return;
     }
     SaveFile(*request, saveUrl, fileName, callback);
+}
+
+void AssetsDownload::DownloadPictureFiles(const std::string& picname) {
+    DownLoadPictures({picname, picname + "-Modified"}, nullptr);
+    DownLoadLevelConfig({picname}, nullptr);
 }
 
 bool AssetsDownload::SaveFile(const engine::HttpRequest& res, const std::string& savePath,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     void DownLoadPictures(std::vector<std::string> piclist, DownloadCallback callback);
     void DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback callback);
     void LoadAssetsForServer(std::string url, std::string saveUrl, std::string fileName, DownloadCallback callback);
+    // The three files of one picture, whatever the windows plan (the waiting
+    // page asks for the picture it waits for).
+    void DownloadPictureFiles(const std::string& picname);
     // Writes a finished response to savePath + "/" + fileUrl, whole or not at
     // all, and runs the callback after a successful write. Refuses a failed
     // transfer, a status outside 2xx, an empty body and a body shorter or
@@ -96,6 +100,8 @@ public:
 
     // Transfers started and not yet finished.
     int requestsInFlight() const { return inFlight_; }
+    // True while a fetch into this path is running.
+    bool IsFetching(const std::string& path) const { return fetching_.count(path) != 0; }
 
 private:
     engine::Routine PictureWalk(std::vector<std::string> names, DownloadCallback callback);
@@ -106,6 +112,9 @@ private:
 
     bool passive_ = false;  // a later copy that gave way to the first
     int inFlight_ = 0;
+    // Save paths being fetched: a walker does not ask again for a file that
+    // is already on its way.
+    std::set<std::string> fetching_;
     engine::Node* loadingInstance_ = nullptr;
     engine::LifeWeak loadingLife_;
 };

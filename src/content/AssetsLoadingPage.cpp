@@ -85,6 +85,10 @@ bool AssetsLoadingPage::shown() const { return node() && node()->activeSelf(); }
 void AssetsLoadingPage::DownLoadPic(const std::string& picname, OnAssetsLoadSuccess callback) {
     if (auto* d = AssetsDownload::single) {
         d->StartDownload(nullptr);
+        // The windows skip levels in the built-in range, even ones renamed on
+        // the server or whose built-in copy is missing; without this the page
+        // would wait for a picture nobody fetches.
+        d->DownloadPictureFiles(picname);
         d->OpenLoadingPage();
     }
     WaitingForAssets(picname, std::move(callback), 5);
