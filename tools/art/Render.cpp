@@ -29,3 +29,9 @@ cairo_surface_t* RenderSvg(const std::string& svg, int w, int h, std::string& er
 }
 
 }  // namespace tools::art
+
+// Fontconfig (reached through librsvg's text layout) keeps its caches for the
+// life of the process; the leak checker of the sanitizer build would report
+// them at exit and fail every content build, so they are suppressed here.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
