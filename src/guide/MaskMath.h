@@ -1,0 +1,28 @@
+#pragma once
+// Geometry shared by the spotlight masks: world corners of a UI rectangle, the
+// canvas they are measured in, and the spring that closes the hole.
+#include <array>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace guide {
+
+// World corners of a node's rect: bottom-left, top-left, top-right, bottom-right.
+std::array<engine::Vec3, 4> WorldCorners(const engine::Node& node);
+
+// The scene's "Canvas": the nearest ancestor of that name, else the first
+// node of that name in the tree, else the top-level node above `from`.
+engine::Node* FindCanvas(const engine::Node& from);
+
+// A screen point in the canvas's local space (origin at its centre, y up).
+// The canvas has no camera of its own: world space is screen pixels.
+engine::Vec2 WordToCanvasPos(const engine::Node* canvas, engine::Vec3 point);
+
+// Critically damped spring towards `target` (velocity kept by the caller).
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+
+// Equal within float noise, relative to the values' size.
+bool Approximately(float a, float b);
+
+}  // namespace guide
