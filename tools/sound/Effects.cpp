@@ -20,6 +20,7 @@ Buffer Click(Noise& n) {
     Buffer b = Note(v, 1050, 0.06, kRate);
     Buffer tick = NoiseBurst(n, 0.012, 2500, 7000, 0.006, kRate);
     b.Mix(tick, 0, 0.12f);
+    FadeIn(b, 0.0015);
     Normalize(b, 0.6f);
     return b;
 }
@@ -53,7 +54,7 @@ Buffer Wrong(Noise&) {
     b.Mix(Buzz(98, 0.2), 0.16);
     BiquadLowPass(b, 900, 0.9);
     FadeOut(b, 0.03);
-    Normalize(b, 0.72f);
+    Normalize(b, 0.45f);  // a dense buzz: kept low so it sits with the other effects
     return b;
 }
 
@@ -86,7 +87,7 @@ Buffer TimeUp(Noise& n) {
     b.Mix(Note(Bass(), MidiToHz(43), 0.7, kRate), 0.57, 0.5f);
     Reverb(b, 0.3, 0.6, 0.4, 0.6);
     FadeOut(b, 0.3);
-    Normalize(b, 0.8f);
+    Normalize(b, 0.6f);
     return b;
 }
 

@@ -23,6 +23,7 @@ struct Tune {
     void Hit(Buffer b, double beat, float gain) { dry.Mix(b, Sec(beat), gain); }
     Buffer Finish(double reverbWet, double room, float peak) {
         Buffer b = dry;
+        HighPass(b, 25);  // no DC or sub-rumble; done before folding so the loop stays whole
         FoldTail(b, b.At(Sec(beats)));
         ReverbLoop(b, reverbWet, room, 0.4);
         Normalize(b, peak);

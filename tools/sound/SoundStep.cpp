@@ -23,6 +23,12 @@ int BuildSounds(const BuildContext& ctx) {
         // Each clip has its own noise stream, so one clip's change leaves the others alone.
         Noise noise(ctx.seed * 0x9E3779B97F4A7C15ull ^ NameHash(c.name));
         Buffer b = c.make(noise);
+        if (!c.loop) {
+            // Take out DC and sub-audio rumble, keeping the clip's peak level.
+            float peak = Peak(b);
+            HighPass(b, 25);
+            Normalize(b, peak);
+        }
         if (!WriteWav(dir / (c.name + ".wav"), b)) {
             std::fprintf(stderr, "sounds: cannot write %s\n", (dir / (c.name + ".wav")).c_str());
             return 1;
