@@ -61,6 +61,8 @@ int Composer::Scatter(const std::string& kind, double zx0, double zy0, double zx
                       double size1, Color c0, Color c1, Color c2, int layer, double overlap, int tries) {
     Item probe;
     probe.kind = KindIndex(kind);
+    size0 *= scale_;
+    size1 *= scale_;
     for (int t = 0; t < tries; ++t) {
         double x = rng_.Range(zx0, zx1), y = rng_.Range(zy0, zy1);
         double f = zy1 > zy0 ? (y - zy0) / (zy1 - zy0) : 0.5;
@@ -72,7 +74,7 @@ int Composer::Scatter(const std::string& kind, double zx0, double zy0, double zx
         if (ax0 < -10 || ax1 > 931 || ay0 < -10 || ay1 > 624) continue;
         bool free = true;
         for (const Item& o : scene_.items) {
-            if (o.layer != layer || !o.visible) continue;
+            if ((!allLayers_ && o.layer != layer) || !o.visible) continue;
             double bx0, by0, bx1, by1;
             ItemBounds(o, bx0, by0, bx1, by1);
             double iw = std::min(ax1, bx1) - std::max(ax0, bx0), ih = std::min(ay1, by1) - std::max(ay0, by0);

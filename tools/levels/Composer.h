@@ -29,6 +29,11 @@ public:
     // more than `overlap` of the smaller box. Returns -1 when no spot is free.
     int Scatter(const std::string& kind, double zx0, double zy0, double zx1, double zy1, double size0, double size1,
                 Color c0, Color c1, Color c2, int layer, double overlap = 0.15, int tries = 40);
+    // From now on Scatter also keeps clear of items on every other layer
+    // (walls: a picture never hangs over a window).
+    void SetAllLayers(bool on) { allLayers_ = on; }
+    // Every Scatter size is multiplied by this (themes set how close the view is).
+    void SetScale(double s) { scale_ = s; }
 
     Item& Last() { return scene_.items.back(); }
     Rng& rng() { return rng_; }
@@ -40,6 +45,8 @@ public:
 private:
     Rng& rng_;
     Scene& scene_;
+    bool allLayers_ = false;
+    double scale_ = 1.0;
 };
 
 // Sizes grow towards the viewer: the size at depth y between the horizon

@@ -61,10 +61,12 @@ int ContactSheet(const std::vector<std::string>& args) {
     std::string out = "contact_sheet.png";
     std::vector<std::string> ids;
     int columns = 4;
+    double scale = 0.34;
     for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--out") out = args[i + 1];
         else if (args[i] == "--ids") ids = Split(args[i + 1], ',');
         else if (args[i] == "--columns") columns = std::stoi(args[i + 1]);
+        else if (args[i] == "--scale") scale = std::stod(args[i + 1]);
         else throw std::runtime_error("unknown option " + args[i]);
     }
     if (ids.empty()) {
@@ -76,7 +78,6 @@ int ContactSheet(const std::vector<std::string>& args) {
         for (const char* album : {"pet_01", "vector_01"})
             if (std::filesystem::exists(paths.ServerConfig(album))) ids.push_back(album);
     }
-    const double scale = 0.34;
     const int pw = static_cast<int>(921 * scale), ph = static_cast<int>(614 * scale);
     const int gap = 14, label = 22;
     const int tileW = pw, tileH = label + 2 * ph + 6;
@@ -124,7 +125,7 @@ int ContactSheet(const std::vector<std::string>& args) {
     return 0;
 }
 
-RegisterCommand sheetCmd("contact-sheet", "contact-sheet DIR [--out FILE.png] [--ids a,b,...] [--columns N]", ContactSheet);
+RegisterCommand sheetCmd("contact-sheet", "contact-sheet DIR [--out FILE.png] [--ids a,b,...] [--columns N] [--scale S]", ContactSheet);
 
 }  // namespace
 }  // namespace tools

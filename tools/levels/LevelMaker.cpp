@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "common/Rng.h"
@@ -87,6 +88,9 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
         if (type == kMirror && !k.mirrorable) continue;
         if (type == kDetail && k.detailMask == 0 && k.countMax <= k.countMin) continue;
         if (type == kTurn && k.anchor != art::Anchor::Centre) continue;
+        // Some things have one natural colour: a navy sun is a puzzle of its own.
+        static const std::set<std::string> fixedColour = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
+        if (type == kRecolour && fixedColour.count(k.name)) continue;
         pool.push_back(static_cast<int>(i));
     }
     if (pool.empty()) return false;

@@ -37,24 +37,24 @@ Color Green(Rng& rng, double l = 0.5) { return Hsl(rng.Range(82, 135), rng.Range
 void SkyThings(Composer& c, const Sky& sky, double hz, int clouds) {
     Rng& r = c.rng();
     if (sky.night) {
-        c.Add("moon", r.Range(90, W - 90), r.Range(60, std::max(80.0, hz - 110)), r.Range(70, 90), Rgb(0xfff4c8),
+        c.Add("moon", r.Range(90, W - 90), r.Range(60, std::max(80.0, hz - 110)), r.Range(80, 100), Rgb(0xfff4c8),
               Rgb(0xffffff), Rgb(0xffffff), 0, 60, 50, W - 60, hz - 80);
         int stars = r.Int(2, 4);
         for (int i = 0; i < stars; ++i)
-            c.Scatter("star", 40, 30, W - 40, hz - 70, 26, 34, Rgb(0xffe066), Rgb(0xffe066), Rgb(0xffe066), 0);
+            c.Scatter("star", 40, 30, W - 40, hz - 70, 34, 44, Rgb(0xffe066), Rgb(0xffe066), Rgb(0xffe066), 0);
     } else {
-        c.Add("sun", r.Range(90, W - 90), r.Range(70, std::max(90.0, hz - 120)), r.Range(80, 100),
+        c.Add("sun", r.Range(90, W - 90), r.Range(70, std::max(90.0, hz - 120)), r.Range(95, 115),
               Rgb(0xffd23a), Rgb(0xffb12e), Rgb(0xffffff), 0, 60, 50, W - 60, hz - 90);
     }
     for (int i = 0; i < clouds; ++i) {
         Color cc = sky.night ? Rgb(0x8c96c8) : (sky.warm ? Rgb(0xfff6f0) : Rgb(0xffffff));
-        c.Scatter("cloud", 70, 40, W - 70, hz - 70, 55, 80, cc, cc, cc, 0, 0.05);
+        c.Scatter("cloud", 70, 40, W - 70, hz - 70, 70, 95, cc, cc, cc, 0, 0.05);
     }
 }
 
 void Birds(Composer& c, double hz, int n) {
     Palette p = MakePalette(c.rng(), 0.65, 0.55);
-    for (int i = 0; i < n; ++i) c.Scatter("bird", 60, 50, W - 60, hz - 40, 34, 44, p.Pick(c.rng()), p.Pick(c.rng()), Rgb(0), 1, 0.05);
+    for (int i = 0; i < n; ++i) c.Scatter("bird", 60, 50, W - 60, hz - 40, 46, 58, p.Pick(c.rng()), p.Pick(c.rng()), Rgb(0), 1, 0.05);
 }
 
 Backdrop OutdoorBackdrop(Rng& rng, const Sky& sky, double hz, Color hill, Color ground) {
@@ -82,12 +82,13 @@ void Flowers(Composer& c, const Ground& g, int n, const Palette& p) {
     Rng& r = c.rng();
     for (int i = 0; i < n; ++i) {
         const char* k = r.Chance(0.7) ? "flower" : "tulip";
-        c.Scatter(k, 40, g.front - 70, W - 40, H - 12, 55, 75, p.Pick(r), Rgb(0xffd23a), p.Pick(r), 2, 0.1);
+        c.Scatter(k, 40, g.front - 70, W - 40, H - 12, 70, 95, p.Pick(r), Rgb(0xffd23a), p.Pick(r), 2, 0.12);
     }
 }
 
 void Meadow(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.2);
     Sky sky = PickSky(r);
     double hz = r.Range(235, 290);
     Color hill = Green(r, 0.55), ground = Green(r, 0.58);
@@ -132,6 +133,7 @@ void Meadow(Composer& c) {
 
 void Farm(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.2);
     Sky sky = PickSky(r, false);
     double hz = r.Range(230, 280);
     c.scene().bg = OutdoorBackdrop(r, sky, hz, Green(r, 0.55), Hsl(r.Range(70, 95), 0.5, 0.6));
@@ -158,6 +160,7 @@ void Farm(Composer& c) {
 
 void Forest(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.15);
     Sky sky = PickSky(r);
     double hz = r.Range(200, 240);
     Color hill = Green(r, 0.4), ground = Hsl(r.Range(85, 120), 0.45, 0.5);
@@ -193,6 +196,7 @@ void Forest(Composer& c) {
 
 void Garden(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.2);
     Sky sky = PickSky(r, false);
     double hz = r.Range(220, 260);
     c.scene().bg = OutdoorBackdrop(r, sky, hz, Green(r, 0.5), Green(r, 0.6));
@@ -224,6 +228,7 @@ void Garden(Composer& c) {
 
 void Winter(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.15);
     Sky sky = PickSky(r);
     if (!sky.night && r.Chance(0.5)) sky = {Rgb(0x9cc8ec), Rgb(0xeef6ff), Rgb(0xffffff), false, false};
     double hz = r.Range(230, 280);
@@ -259,6 +264,7 @@ void Winter(Composer& c) {
 
 void Beach(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.2);
     Sky sky = PickSky(r, false);
     double hz = r.Range(225, 265);
     Backdrop bg;
@@ -299,6 +305,7 @@ void Beach(Composer& c) {
 
 void Underwater(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.35);
     Backdrop bg;
     bg.style = kUnderwater;
     bg.horizon = r.Range(380, 420);
@@ -310,7 +317,7 @@ void Underwater(Composer& c) {
     c.scene().bg = bg;
     Palette p = MakePalette(r, 0.75, 0.6);
     double floor = bg.horizon + 70;
-    int corals = r.Int(2, 4);
+    int corals = r.Int(3, 4);
     for (int i = 0; i < corals; ++i)
         c.Scatter("coral", 50, floor, W - 50, H - 20, 95, 130, Hsl(r.Chance(0.5) ? r.Range(340, 380) : r.Range(20, 40), 0.75, 0.6), Rgb(0), Rgb(0), 1, 0.1);
     int weeds = r.Int(2, 3);
@@ -323,7 +330,7 @@ void Underwater(Composer& c) {
         double s = k == "chest" ? 80 : 50;
         c.Scatter(k, 60, floor + 20, W - 60, H - 25, s, s * 1.15, k == "chest" ? Hsl(28, 0.5, 0.45) : p.Pick(r), Rgb(0xffc83a), p.Pick(r), 1, 0.05);
     }
-    int fish = r.Int(4, 6);
+    int fish = r.Int(5, 7);
     for (int i = 0; i < fish; ++i)
         c.Scatter("fish", 70, 60, W - 70, bg.horizon + 20, 45, 75, p.Pick(r), p.Pick(r), Rgb(0xffffff), 3, 0.05);
     if (r.Chance(0.6)) c.Scatter("jellyfish", 60, 60, W - 60, bg.horizon - 40, 60, 80, Hsl(r.Range(280, 340), 0.6, 0.75), Rgb(0), Rgb(0), 3, 0.05);
@@ -396,29 +403,45 @@ Backdrop RoomBackdrop(Rng& r, double hz, Color wall) {
 void WallDecor(Composer& c, double hz, const Palette& p, int frames) {
     Rng& r = c.rng();
     Sky sky = PickSky(r);
-    double wy = r.Range(140, std::max(150.0, hz - 130));
+    c.SetAllLayers(true);
+    double wy = r.Range(150, std::max(160.0, hz - 140));
     if (r.Chance(0.8))
-        c.Scatter("window", 120, wy, W - 120, wy + 10, 160, 180, Rgb(0xfaf6f0), sky.top, p.Pick(r), 1, 0.0);
+        c.Scatter("window", 130, wy, W - 130, wy + 10, 190, 210, Rgb(0xfaf6f0), sky.top, p.Pick(r), 1, 0.0);
     for (int i = 0; i < frames; ++i)
-        c.Scatter(r.Chance(0.75) ? "frame" : "clock", 70, 80, W - 70, hz - 110, 70, 95, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), p.Pick(r), 1, 0.0);
+        c.Scatter(r.Chance(0.7) ? "frame" : "clock", 70, 80, W - 70, hz - 100, 85, 110, Hsl(r.Range(20, 45), 0.5, 0.45),
+                  p.Pick(r), p.Pick(r), 1, 0.0);
+    c.SetAllLayers(false);
 }
 
-// A wall shelf with things standing on it.
-void ShelfWith(Composer& c, double x, double y, const std::vector<std::string>& kinds, const Palette& p) {
+// A wall shelf with things standing on it; the shelf keeps clear of the
+// wall's other things.
+void ShelfWith(Composer& c, double y, const std::vector<std::string>& kinds, const Palette& p) {
     Rng& r = c.rng();
-    int s = c.Add("shelf", x, y + 5, 100, Hsl(r.Range(20, 40), 0.45, 0.55), Rgb(0), Rgb(0), 1, x, y, x, y);
+    double x = 0;
+    bool free = false;
+    for (int t = 0; t < 30 && !free; ++t) {
+        x = r.Range(170, W - 170);
+        free = true;
+        for (const Item& o : c.scene().items) {
+            double x0, y0, x1, y1;
+            ItemBounds(o, x0, y0, x1, y1);
+            if (x1 > x - 160 && x0 < x + 160 && y1 > y - 100 && y0 < y + 20) free = false;
+        }
+    }
+    if (!free) return;
+    int s = c.Add("shelf", x, y + 5, 105, Hsl(r.Range(20, 40), 0.45, 0.55), Rgb(0), Rgb(0), 1, x, y, x, y);
     c.scene().items[static_cast<std::size_t>(s)].fixed = true;
-    double left = x - 135, right = x + 135;
-    double at = left;
+    double left = x - 145, right = x + 145;
+    double at = left + r.Range(0, 20);
     while (at < right - 30) {
         std::string k = r.Pick(kinds);
-        double size = k == "books" ? r.Range(60, 72) : r.Range(55, 70);
+        double size = k == "books" ? r.Range(70, 85) : r.Range(62, 78);
         Item probe;
         probe.kind = KindIndex(k);
         double half = 50 * KindOf(probe).aspect * size / 100;
         if (at + 2 * half > right) break;
         c.Add(k, at + half, y, size, p.Pick(r), p.Pick(r), p.Pick(r), 2, left + half, y, right - half, y);
-        at += 2 * half + r.Range(12, 30);
+        at += 2 * half + r.Range(14, 34);
     }
 }
 
@@ -430,111 +453,110 @@ void TableWith(Composer& c, double x, double y, double size, const std::vector<s
     auto& table = c.scene().items[static_cast<std::size_t>(t)];
     table.fixed = true;
     double top = y - size * 0.94;
-    double half = size * 2.3 / 2 * 0.88;
+    double half = size * 2.3 / 2 * 0.9;
     for (int i = 0; i < n; ++i) {
         std::string k = r.Pick(kinds);
-        c.Scatter(k, x - half + 30, top, x + half - 30, top, size * 0.5, size * 0.6, p.Pick(r), p.Pick(r), p.Pick(r), layer + 1, 0.02);
+        c.Scatter(k, x - half + 25, top, x + half - 25, top, size * 0.45, size * 0.55, p.Pick(r), p.Pick(r), p.Pick(r),
+                  layer + 1, 0.02);
+    }
+}
+
+// Floor things in two rows: against the wall and nearer the viewer.
+void FloorThings(Composer& c, double hz, const std::vector<std::string>& kinds, int n, const Palette& p, bool petsHeavy) {
+    Rng& r = c.rng();
+    for (int i = 0; i < n; ++i) {
+        std::string k = r.Pick(kinds);
+        double s = k == "ball" ? 62 : k == "armchair" ? 130 : k == "books" ? 75 : k == "rocket" ? 140 : k == "blocks" ? 105
+                   : k == "drum" ? 85 : k == "duck" ? 80 : k == "gift" ? 95 : 110;
+        Color m = k == "cat" || k == "dog" ? Hsl(r.Range(15, 45), r.Range(0.2, 0.75), r.Range(0.4, 0.82))
+                  : k == "rabbit" ? Hsl(30, 0.25, r.Range(0.7, 0.9)) : k == "chick" ? Rgb(0xffd84a)
+                  : k == "teddy" ? Hsl(r.Range(20, 35), 0.5, r.Range(0.5, 0.65)) : p.Pick(r);
+        if (petsHeavy && (k == "cat" || k == "dog")) s = 125;
+        c.Scatter(k, 70, hz + 95, W - 70, H - 14, s * 0.85, s * 1.15, m, p.Pick(r), p.Pick(r), 3, 0.08);
     }
 }
 
 void Room(Composer& c) {
     Rng& r = c.rng();
-    double hz = r.Range(370, 410);
+    double hz = r.Range(330, 365);
     c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.25, 0.5), r.Range(0.7, 0.82)));
     Palette p = MakePalette(r, 0.55, 0.58);
+    if (r.Chance(0.6)) ShelfWith(c, r.Range(115, 140), {"books", "vase", "plant", "books", "clock"}, p);
     WallDecor(c, hz, p, r.Int(1, 3));
-    if (r.Chance(0.5)) ShelfWith(c, r.Range(200, W - 200), r.Range(120, 150), {"books", "vase", "plant", "books"}, p);
-    double fy = hz + 50;
-    if (r.Chance(0.7)) c.Scatter("sofa", 200, fy, W - 200, fy + 10, 110, 120, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
-    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 105, 115, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
-    c.Scatter("lamp", 60, fy, W - 60, fy + 20, 180, 200, p.Pick(r), Hsl(30, 0.2, 0.4), Rgb(0), 2, 0.05);
-    c.Scatter("plant", 60, fy, W - 60, fy + 60, 110, 130, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
-    if (r.Chance(0.6)) c.Add("rug", r.Range(300, W - 300), r.Range(hz + 120, hz + 150), 75, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 120, W - 250, hz + 150);
-    static const std::vector<std::string> floorThings = {"cat", "dog", "ball", "books", "teddy", "vase", "armchair", "blocks", "duck"};
-    int n = r.Int(2, 4);
-    for (int i = 0; i < n; ++i) {
-        std::string k = r.Pick(floorThings);
-        double s = k == "ball" ? 50 : k == "armchair" ? 105 : k == "books" ? 55 : 80;
-        Color m = k == "cat" || k == "dog" ? Hsl(r.Range(15, 45), r.Range(0.2, 0.7), r.Range(0.4, 0.8)) : p.Pick(r);
-        c.Scatter(k, 60, fy + 60, W - 60, H - 20, s * 0.9, s * 1.15, m, p.Pick(r), p.Pick(r), 3, 0.05);
-    }
-}
-
-void Pets(Composer& c) {
-    Rng& r = c.rng();
-    double hz = r.Range(370, 405);
-    c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.3, 0.55), r.Range(0.74, 0.84)));
-    Palette p = MakePalette(r, 0.6, 0.6);
-    WallDecor(c, hz, p, r.Int(1, 2));
-    if (r.Chance(0.5)) ShelfWith(c, r.Range(200, W - 200), r.Range(120, 150), {"books", "plant", "vase"}, p);
-    double fy = hz + 50;
-    if (r.Chance(0.5)) c.Scatter("sofa", 200, fy, W - 200, fy + 10, 105, 115, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
-    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 100, 110, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
-    c.Scatter("plant", 60, fy, W - 60, fy + 50, 105, 125, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
-    if (r.Chance(0.6)) c.Add("rug", r.Range(300, W - 300), r.Range(hz + 120, hz + 150), 75, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 120, W - 250, hz + 150);
-    static const std::vector<std::string> pets = {"cat", "dog", "rabbit", "chick", "cat", "dog"};
-    int n = r.Int(3, 4);
-    for (int i = 0; i < n; ++i) {
-        std::string k = r.Pick(pets);
-        Color fur = k == "chick" ? Rgb(0xffd84a) : k == "rabbit" ? Hsl(30, 0.25, r.Range(0.7, 0.9))
-                    : Hsl(r.Range(15, 45), r.Range(0.2, 0.75), r.Range(0.4, 0.82));
-        c.Scatter(k, 60, fy + 50, W - 60, H - 20, 85, 115, fur, p.Pick(r), p.Pick(r), 3, 0.05);
-    }
-    static const std::vector<std::string> stuff = {"ball", "duck", "teddy", "books"};
-    int m = r.Int(1, 2);
-    for (int i = 0; i < m; ++i) {
-        std::string k = r.Pick(stuff);
-        double s = k == "ball" ? 48 : 65;
-        c.Scatter(k, 60, fy + 60, W - 60, H - 20, s, s * 1.15, p.Pick(r), p.Pick(r), p.Pick(r), 3, 0.05);
-    }
+    double fy = hz + 40;
+    if (r.Chance(0.7)) c.Scatter("sofa", 220, fy, W - 220, fy + 10, 135, 150, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 130, 145, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    c.Scatter("lamp", 60, fy, W - 60, fy + 20, 215, 240, p.Pick(r), Hsl(30, 0.2, 0.4), Rgb(0), 2, 0.05);
+    c.Scatter("plant", 60, fy, W - 60, fy + 40, 140, 165, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
+    if (r.Chance(0.4)) c.Scatter("armchair", 120, fy, W - 120, fy + 10, 125, 140, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    if (r.Chance(0.6)) c.Add("rug", r.Range(300, W - 300), r.Range(hz + 150, hz + 180), 85, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 150, W - 250, hz + 180);
+    FloorThings(c, hz, {"cat", "dog", "ball", "books", "teddy", "vase", "blocks", "duck", "plant"}, r.Int(3, 5), p, false);
 }
 
 void ToyRoom(Composer& c) {
     Rng& r = c.rng();
-    double hz = r.Range(360, 400);
+    double hz = r.Range(320, 355);
     c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.45, 0.65), r.Range(0.76, 0.84)));
     Palette p = MakePalette(r, 0.7, 0.6);
+    ShelfWith(c, r.Range(115, 145), {"books", "robot", "duck", "blocks", "rocket", "teddy"}, p);
     WallDecor(c, hz, p, r.Int(0, 2));
-    c.Scatter("kite", 80, 80, W - 80, hz - 120, 80, 100, p.Pick(r), p.Pick(r), p.Pick(r), 1, 0.0);
-    ShelfWith(c, r.Range(200, W - 200), r.Range(130, 160), {"books", "robot", "duck", "blocks", "rocket"}, p);
-    double fy = hz + 50;
-    if (r.Chance(0.4)) c.Scatter("bed", 200, fy, W - 200, fy + 10, 90, 100, p.Pick(r), Rgb(0xffe066), Rgb(0), 2, 0.0);
-    static const std::vector<std::string> toys = {"teddy", "blocks", "ball", "rocket", "duck", "drum", "robot", "gift"};
-    int n = r.Int(4, 6);
-    for (int i = 0; i < n; ++i) {
-        std::string k = r.Pick(toys);
-        double s = k == "ball" ? 52 : k == "rocket" ? 105 : k == "blocks" ? 80 : 80;
-        Color m = k == "teddy" ? Hsl(r.Range(20, 35), 0.5, 0.55) : p.Pick(r);
-        c.Scatter(k, 60, fy + 30, W - 60, H - 20, s * 0.9, s * 1.2, m, p.Pick(r), p.Pick(r), 3, 0.05);
-    }
+    c.SetAllLayers(true);
+    c.Scatter("kite", 80, 80, W - 80, hz - 110, 105, 125, p.Pick(r), p.Pick(r), p.Pick(r), 1, 0.0);
+    c.SetAllLayers(false);
+    double fy = hz + 40;
+    if (r.Chance(0.5)) c.Scatter("bed", 220, fy, W - 220, fy + 10, 110, 120, p.Pick(r), Rgb(0xffe066), Rgb(0), 2, 0.0);
+    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 120, 135, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    c.Scatter("lamp", 60, fy, W - 60, fy + 20, 200, 225, p.Pick(r), Hsl(30, 0.2, 0.4), Rgb(0), 2, 0.05);
+    FloorThings(c, hz, {"teddy", "blocks", "ball", "rocket", "duck", "drum", "robot", "gift"}, r.Int(5, 7), p, false);
+}
+
+void Pets(Composer& c) {
+    Rng& r = c.rng();
+    double hz = r.Range(330, 365);
+    c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(0, 360), r.Range(0.3, 0.55), r.Range(0.74, 0.84)));
+    Palette p = MakePalette(r, 0.6, 0.6);
+    if (r.Chance(0.5)) ShelfWith(c, r.Range(115, 140), {"books", "plant", "vase", "clock"}, p);
+    WallDecor(c, hz, p, r.Int(1, 2));
+    double fy = hz + 40;
+    if (r.Chance(0.5)) c.Scatter("sofa", 220, fy, W - 220, fy + 10, 130, 145, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    else c.Scatter("armchair", 120, fy, W - 120, fy + 10, 125, 140, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+    c.Scatter("plant", 60, fy, W - 60, fy + 40, 135, 160, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
+    if (r.Chance(0.6)) c.Add("rug", r.Range(300, W - 300), r.Range(hz + 150, hz + 180), 85, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 150, W - 250, hz + 180);
+    FloorThings(c, hz, {"cat", "dog", "rabbit", "chick", "cat", "dog"}, r.Int(3, 4), p, true);
+    FloorThings(c, hz, {"ball", "duck", "teddy", "books"}, r.Int(1, 2), p, false);
 }
 
 void Party(Composer& c) {
     Rng& r = c.rng();
-    double hz = r.Range(380, 410);
+    double hz = r.Range(345, 375);
     c.scene().bg = RoomBackdrop(r, hz, Hsl(r.Range(280, 420), r.Range(0.4, 0.6), r.Range(0.78, 0.86)));
     Palette p = MakePalette(r, 0.75, 0.6);
     for (double x = 150; x < W; x += 310)
-        c.Add("bunting", x, r.Range(40, 60), 85, p.Pick(r), p.Pick(r), p.Pick(r), 1, x, 40, x, 60);
-    int balloons = r.Int(3, 5);
-    for (int i = 0; i < balloons; ++i)
-        c.Scatter("balloon", 50, 120, W - 50, hz - 80, 85, 105, p.Pick(r), Rgb(0), Rgb(0), 2, 0.05);
-    double tx = r.Range(300, W - 300);
-    TableWith(c, tx, H - 40, 150, {"cupcake", "gift", "mug", "partyhat", "lollipop"}, r.Int(1, 2), p, 3);
-    c.Add("cake", tx + r.Range(-40, 40), H - 40 - 150 * 0.94, r.Range(100, 120), Hsl(r.Range(300, 360), 0.6, 0.78),
-          Hsl(r.Range(20, 50), 0.6, 0.7), p.Pick(r), 4, tx - 60, H - 40 - 150 * 0.94, tx + 60, H - 40 - 150 * 0.94);
-    int gifts = r.Int(1, 3);
-    for (int i = 0; i < gifts; ++i)
-        c.Scatter(r.Chance(0.7) ? "gift" : "teddy", 50, hz + 80, W - 50, H - 20, 65, 85, p.Pick(r), p.Pick(r), p.Pick(r), 5, 0.02);
-    if (r.Chance(0.6)) c.Scatter("confetti", 60, 120, W - 60, hz - 40, 70, 80, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
+        c.Add("bunting", x, r.Range(40, 60), 95, p.Pick(r), p.Pick(r), p.Pick(r), 1, x, 40, x, 60);
     WallDecor(c, hz, p, r.Int(0, 1));
+    int balloons = r.Int(4, 6);
+    for (int i = 0; i < balloons; ++i)
+        c.Scatter("balloon", 50, 130, W - 50, hz - 70, 115, 140, p.Pick(r), Rgb(0), Rgb(0), 2, 0.1);
+    double tx = r.Range(300, W - 300);
+    double ts = 175;
+    double top = H - 30 - ts * 0.94;
+    c.Add("cake", tx + r.Range(-40, 40), top, r.Range(135, 155), Hsl(r.Range(300, 360), 0.6, 0.78),
+          Hsl(r.Range(20, 50), 0.6, 0.7), p.Pick(r), 4, tx - 60, top, tx + 60, top);
+    TableWith(c, tx, H - 30, ts, {"cupcake", "gift", "mug", "partyhat", "lollipop"}, r.Int(2, 3), p, 3);
+    int gifts = r.Int(2, 4);
+    for (int i = 0; i < gifts; ++i)
+        c.Scatter(r.Chance(0.75) ? "gift" : "teddy", 50, hz + 90, W - 50, H - 14, 90, 115, p.Pick(r), p.Pick(r), p.Pick(r), 5, 0.04);
+    c.Scatter("partyhat", 50, hz + 90, W - 50, H - 14, 80, 95, p.Pick(r), p.Pick(r), p.Pick(r), 5, 0.04);
+    int bits = r.Int(1, 2);
+    for (int i = 0; i < bits; ++i)
+        c.Scatter("confetti", 60, 130, W - 60, hz - 40, 85, 100, p.Pick(r), p.Pick(r), p.Pick(r), 2, 0.0);
 }
 
 void Sweets(Composer& c) {
     Rng& r = c.rng();
     Backdrop bg;
     bg.style = kTabletop;
-    bg.horizon = r.Range(220, 260);
+    bg.horizon = r.Range(200, 235);
     bg.seed = r.Next();
     bg.variant = r.Int(0, 3);
     bg.col[0] = Hsl(r.Range(0, 360), r.Range(0.3, 0.5), r.Range(0.8, 0.88));
@@ -542,33 +564,39 @@ void Sweets(Composer& c) {
     bool cloth = bg.variant / 2 % 2 == 0;
     bg.col[2] = cloth ? Rgb(0xfdf8f2) : Hsl(r.Range(22, 36), 0.45, 0.58);
     bg.col[3] = Darker(bg.col[2], 0.08);
-    bg.col[4] = Hsl(r.Range(0, 360), 0.65, 0.6);
+    bg.col[4] = Hsl(r.Range(0, 360), 0.55, 0.62);
     c.scene().bg = bg;
     Palette p = MakePalette(r, 0.7, 0.66);
     double hz = bg.horizon;
-    if (r.Chance(0.6)) ShelfWith(c, r.Range(200, W - 200), hz - 40, {"jar", "teapot", "mug", "vase"}, p);
-    else WallDecor(c, hz + 120, p, 2);
-    static const std::vector<std::string> standing = {"cake", "cupcake", "jar", "teapot", "mug", "lollipop", "icecream", "pie"};
-    static const std::vector<std::string> lying = {"donut", "cookie", "candy", "apple", "orange", "pear", "cherries", "watermelon"};
-    int ns = r.Int(4, 5);
+    ShelfWith(c, hz - 45, {"jar", "teapot", "mug", "vase"}, p);
+    c.SetAllLayers(true);
+    for (int i = 0; i < 2; ++i)
+        c.Scatter(r.Chance(0.5) ? "frame" : "clock", 70, 70, W - 70, hz - 110, 80, 95, Hsl(r.Range(20, 45), 0.5, 0.45),
+                  p.Pick(r), p.Pick(r), 1, 0.0);
+    c.SetAllLayers(false);
+    static const std::vector<std::string> standing = {"cake", "cupcake", "jar", "teapot", "mug", "lollipop", "icecream", "pie", "cupcake"};
+    static const std::vector<std::string> lying = {"donut", "cookie", "candy", "apple", "orange", "pear", "cherries", "watermelon", "donut"};
+    int ns = r.Int(5, 7);
     for (int i = 0; i < ns; ++i) {
         std::string k = r.Pick(standing);
-        double s = k == "cake" ? 125 : k == "lollipop" || k == "icecream" ? 115 : k == "jar" ? 105 : k == "teapot" ? 90 : 80;
+        double s = k == "cake" ? 165 : k == "lollipop" || k == "icecream" ? 150 : k == "jar" ? 135 : k == "teapot" ? 120
+                   : k == "pie" ? 95 : 110;
         Color m = k == "cake" ? Hsl(r.Range(300, 380), 0.6, 0.78) : p.Pick(r);
-        c.Scatter(k, 60, hz + 90, W - 60, H - 60, s * 0.85, s * 1.1, m, p.Pick(r), p.Pick(r), 2, 0.04);
+        c.Scatter(k, 70, hz + 120, W - 70, H - 16, s * 0.85, s * 1.05, m, p.Pick(r), p.Pick(r), 2, 0.06);
     }
-    int nl = r.Int(3, 5);
+    int nl = r.Int(4, 6);
     for (int i = 0; i < nl; ++i) {
         std::string k = r.Pick(lying);
         Color m = k == "apple" ? Hsl(r.Chance(0.5) ? 2 : 95, 0.7, 0.5) : k == "orange" ? Hsl(32, 0.9, 0.58)
                   : k == "pear" ? Hsl(70, 0.6, 0.6) : k == "cherries" ? Hsl(355, 0.75, 0.45)
                   : k == "cookie" ? Hsl(32, 0.55, 0.62) : k == "watermelon" ? Hsl(355, 0.75, 0.62) : p.Pick(r);
-        c.Scatter(k, 60, hz + 70, W - 60, H - 40, 60, 80, m, p.Pick(r), p.Pick(r), 2, 0.04);
+        c.Scatter(k, 70, hz + 70, W - 70, H - 50, 80, 100, m, p.Pick(r), p.Pick(r), 2, 0.06);
     }
 }
 
 void SpaceTheme(Composer& c) {
     Rng& r = c.rng();
+    c.SetScale(1.15);
     Backdrop bg;
     bg.style = kSpace;
     bg.horizon = r.Range(460, 500);
