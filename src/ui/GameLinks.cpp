@@ -1,25 +1,87 @@
 #include "ui/GameLinks.h"
 
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "play/HintObject.h"
+#include "play/PictureControl.h"
+#include "play/Timeline.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CutAnim.h"
+#include "presentation/LanguageService.h"
+#include "state/GameSettings.h"
+
 namespace ui::links {
 
-bool TimelineExists() { return false; }
-void TimelineSetPause(bool) {}
-bool TimelineIsPaused() { return false; }
-void TimelineAddTimeCount(float) {}
-void TimelineSetInfinite(bool) {}
+bool TimelineExists() { return play::Timeline::single != nullptr; }
+void TimelineSetPause(bool pause) {
+    if (auto* t = play::Timeline::single) t->SetPause(pause);
+}
+bool TimelineIsPaused() { return play::Timeline::single && play::Timeline::single->pause; }
+void TimelineAddTimeCount(float seconds) {
+    if (auto* t = play::Timeline::single) t->AddTimeCount(seconds);
+}
+void TimelineSetInfinite(bool infinite) {
+    if (auto* t = play::Timeline::single) t->SetInfinite(infinite);
+}
 
-bool PictureControlExists() { return false; }
-bool PictureIsStart() { return false; }
-void PictureSetStart(bool) {}
-void SetPictureScaleEnable(bool) {}
+bool PictureControlExists() { return play::PictureControl::single != nullptr; }
+bool PictureIsStart() { return play::PictureControl::single && play::PictureControl::single->isStart; }
+void PictureSetStart(bool start) {
+    if (auto* p = play::PictureControl::single) p->isStart = start;
+}
+void SetPictureScaleEnable(bool enable) {
+    if (auto* p = play::PictureControl::single) p->SetPictureScaleEnable(enable);
+}
 
+// Not in this build yet: the guide, the daily task panel, the album panel and
+// the cross-promotion strip. Their scenes do not hold them, so they are absent.
 bool GuideHasFocus() { return false; }
 bool DailyTaskVisible() { return false; }
 void DailyTaskClose() {}
+void DailyTaskRefresh() {}
 bool AlbumPanelVisible() { return false; }
 void AlbumPanelClose() {}
+void PushShow() {}
+void PushHide() {}
+void ButtonSetNormal(engine::Node*) {}
+void ButtonSetGrey(engine::Node*) {}
 
-void PlayClick() {}
-void PlaySound(const std::string&) {}
+void LoadStartScene() {
+    if (auto* cut = presentation::CutAnim::single) {
+        cut->LoadScene_Start();
+        return;
+    }
+    engine::Engine* e = engine::Engine::current();
+    if (!e) return;
+    std::string name = presentation::CutAnim::StartSceneName(state::GameSettings::GetUITheme(), false);
+    if (!name.empty() && e->HasScene(name)) e->LoadScene(name);
+    else engine::LogWarning("no start scene to go to");
+}
+
+void PlayClick() {
+    if (auto* a = presentation::AudioManager::single) a->PlayClick();
+}
+
+void PlaySound(const std::string& clip) {
+    auto* a = presentation::AudioManager::single;
+    if (!a) return;
+    const std::string* path = nullptr;
+    if (clip == "show") path = &a->show;
+    else if (clip == "timeup") path = &a->timeup;
+    else if (clip == "openBox") path = &a->openBox;
+    else if (clip == "getcoin") path = &a->getcoin;
+    else if (clip == "click") path = &a->click;
+    if (path) a->PlaySound(*path, 1);
+    else engine::LogWarning("no sound clip named " + clip);
+}
+
+void ShowToast(const std::string& text, float dt) {
+    auto* h = play::HintObject::single;
+    if (!h) return;
+    h->SetText(text);
+    h->Show(dt);
+}
+
+std::string Localize(const std::string& key) { return presentation::LanguageService::GetStringByKey(key, key); }
 
 }  // namespace ui::links

@@ -1,0 +1,123 @@
+#include "ui/FailPanel.h"
+
+#include "ads/ADloading.h"
+#include "ads/AdManager.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "play/PictureControl.h"
+#include "ui/GameLinks.h"
+#include "ui/Panel.h"
+#include "ui/PanelManager.h"
+#include "ui/UiArt.h"
+
+namespace ui {
+
+using play::PictureControl;
+
+namespace {
+
+// Hidden at alpha 0, then shown as its fade begins.
+void FadeIn(engine::Node* button, float duration, float delay) {
+    if (!button) return;
+    auto* group = button->GetComponent<engine::CanvasGroup>();
+    button->SetActive(false);
+    if (group) group->alpha = 0;
+    engine::Tween t = group ? engine::DOFade(group, 1, duration) : engine::DOVirtual::DelayedCall(button, duration, [] {});
+    t.SetDelay(delay).OnStart([button] { button->SetActive(true); });
+}
+
+}  // namespace
+
+void FailPanel::OnCreate() {
+    ClaimSingle(this);
+    node()->SetActive(false);
+}
+
+void FailPanel::Open() {
+    links::PlaySound("timeup");
+    if (PanelManager* m = PanelManager::single) m->OpenFailPanel();
+    FadeIn(continueAD, 0.85f, 0.35f);
+    FadeIn(skipAD, 0.85f, 0.65f);
+    FadeIn(retryBtn, 1.5f, 2.4f);
+}
+
+void FailPanel::Close() {
+    if (PanelManager* m = PanelManager::single) m->CloseFailPanel();
+}
+
+void FailPanel::OnClickContinue() {
+    engine::Log("OnClick Continue");
+    ads::RequestRewardedAd(ads::kFailContinue, ads::AdCallback::Of(this, "OnClickContinue", &FailPanel::OnClickContinue));
+}
+
+void FailPanel::ContinueGame() {
+    Close();
+    if (PictureControl* pc = PictureControl::single) {
+        pc->isStart = true;
+        pc->wrongCount = 0;
+    }
+}
+
+void FailPanel::OnClickSkip() {
+    engine::Log("OnClick Skip");
+    ads::RequestRewardedAd(ads::kFailSkip, ads::AdCallback::Of(this, "OnClickSkip", &FailPanel::OnClickSkip));
+}
+
+void FailPanel::SkipStage() {
+    Close();
+    if (PictureControl* pc = PictureControl::single) pc->SkipThisLevel_Delay();
+}
+
+void FailPanel::OnClickRetry() {
+    Close();
+    if (PictureControl* pc = PictureControl::single) pc->Init(90);
+}
+
+engine::Node* BuildFailPanel(engine::Node& canvas, int theme) {
+    using engine::Color;
+    engine::Node* n = art::AddNode(&canvas, "FailPanel", {920, 760});
+    art::AddImage(n, art::Sprite(theme, "panel_small"));
+    n->AddComponent<Panel>();
+    auto* fail = n->AddComponent<FailPanel>();
+    auto life = fail->life();
+    auto call = [fail, life](void (FailPanel::*op)()) {
+        return [fail, life, op] {
+            if (!life.expired()) (fail->*op)();
+        };
+    };
+    art::AddRibbon(n, theme, "Game", "Fail_Title", 330);
+    art::AddLocalText(art::AddNode(n, "Text", {760, 200}, {0, 130}), "Game", "Fail_Text", 44, theme);
+
+    auto* cont = art::AddButton(n, "ContinueAD", art::Sprite(theme, "btn_ad"), {480, 170}, {0, -30},
+                                call(&FailPanel::OnClickContinue));
+    art::AddSprite(cont->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-165, 8});
+    art::AddLocalText(art::AddNode(cont->node(), "Text", {300, 110}, {40, 8}), "Common", "Btn_Continue", 54, theme, true)
+        ->color = Color::White();
+    cont->node()->AddComponent<engine::CanvasGroup>();
+
+    auto* skip = art::AddButton(n, "SkipAD", art::Sprite(theme, "btn_ad"), {480, 170}, {0, -210},
+                                call(&FailPanel::OnClickSkip));
+    art::AddSprite(skip->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-165, 8});
+    art::AddLocalText(art::AddNode(skip->node(), "Text", {300, 110}, {40, 8}), "Game", "Fail_Skip", 50, theme, true)
+        ->color = Color::White();
+    skip->node()->AddComponent<engine::CanvasGroup>();
+
+    // Retry is a plain text button under the two advert buttons.
+    engine::Node* retry = art::AddNode(n, "Retry", {360, 80}, {0, -330});
+    auto* retryImg = art::AddImage(retry, "");
+    retryImg->color = Color::Clear();
+    auto* retryText = art::AddLocalText(art::AddNode(retry, "Text", {360, 70}), "Common", "Btn_Retry", 46, theme, true);
+    retryText->color = art::TitleColor(theme);
+    engine::Node* underline = art::AddNode(retry, "Underline", {220, 5}, {0, -30});
+    art::AddImage(underline, "", false)->color = art::TitleColor(theme);
+    retry->AddComponent<engine::Button>()->onClick.AddListener(call(&FailPanel::OnClickRetry));
+    retry->AddComponent<engine::CanvasGroup>();
+
+    fail->continueAD = cont->node();
+    fail->skipAD = skip->node();
+    fail->retryBtn = retry;
+    return n;
+}
+
+}  // namespace ui

@@ -1,0 +1,103 @@
+#include "ui/GuideRewardPanel.h"
+
+#include "ads/ADloading.h"
+#include "ads/AdManager.h"
+#include "engine/Tween.h"
+#include "play/HintItem.h"
+#include "play/PictureControl.h"
+#include "play/SkipItem.h"
+#include "play/TimeItem.h"
+#include "state/GameCommon.h"
+#include "ui/GameLinks.h"
+
+namespace ui {
+
+void GuideRewardPanel::OnCreate() {
+    ClaimSingle(this);
+    node()->SetActive(false);
+}
+
+void GuideRewardPanel::Open() {
+    node()->SetActive(true);
+    if (canvasGroup) canvasGroup->alpha = 0;
+    GetReward();
+    Init();
+    if (canvasGroup) engine::DOFade(canvasGroup, 1, 0.25f);
+}
+
+void GuideRewardPanel::GetReward() {
+    state::GameCommon::SetCoin(state::GameCommon::totalCoin() + 50);
+    play::TimeItem::SetFreeCount(play::TimeItem::freeCount() + 5);
+    play::HintItem::SetFreeCount(play::HintItem::freeCount() + 5);
+    play::SkipItem::SetFreeCount(play::SkipItem::freeCount() + 1);
+    if (auto* t = play::TimeItem::single) t->SetPrice();
+    if (auto* h = play::HintItem::single) h->SetPrice();
+    if (auto* s = play::SkipItem::single) s->SetPrice();
+}
+
+void GuideRewardPanel::Init() {
+    claimed = false;
+    if (boximg && !boxOpenSprite.empty()) boximg->sprite = boxOpenSprite.front();
+    if (reward) reward->alpha = 0;
+    if (lightImg) lightImg->color.a = 0;
+}
+
+void GuideRewardPanel::OnClickClaim() {
+    if (claimed) return;
+    claimed = true;
+    StartRoutine(OpenAnim());
+}
+
+void GuideRewardPanel::OpenBox() { StartRoutine(OpenAnim()); }
+
+void GuideRewardPanel::OnClickClaimAd() {
+    if (claimed) return;
+    ads::RequestRewardedAd(ads::kRewardBox,
+                           ads::AdCallback::Of(this, "OnClickClaimAd", &GuideRewardPanel::OnClickClaimAd));
+}
+
+void GuideRewardPanel::OnVideoADReward() {
+    claimed = true;
+    links::PlaySound("show");
+    StartRoutine(OpenAnim());
+}
+
+engine::Routine GuideRewardPanel::OpenAnim() {
+    size_t n = boxOpenSprite.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (boximg) boximg->sprite = boxOpenSprite[i];
+        if (i + 2 == n) {
+            LightAnim();
+            links::PlaySound("openBox");
+        }
+        if (i + 1 == n) RewardAnim();
+        co_await engine::Seconds(0.03);
+    }
+    co_await engine::Seconds(2.5);
+    Close();
+}
+
+void GuideRewardPanel::LightAnim() {
+    if (!lightImg) return;
+    engine::DOFade(lightImg, 1, 0.3f);
+    engine::DORotate(lightImg->node(), -360, 6, engine::RotateMode::FastBeyond360).SetLoops(-1).SetEase(engine::Ease::Linear);
+}
+
+void GuideRewardPanel::RewardAnim() {
+    if (!reward) return;
+    reward->alpha = 1;
+    reward->node()->localScale = {0.3f, 0.3f};
+    engine::DOScale(reward->node(), 1.f, 0.4f).SetEase(engine::Ease::OutBack);
+}
+
+void GuideRewardPanel::Close() {
+    engine::Node* self = node();
+    auto finish = [self] {
+        self->SetActive(false);
+        if (auto* pc = play::PictureControl::single) pc->Init(90);
+    };
+    if (canvasGroup) engine::DOFade(canvasGroup, 0, 0.25f).OnComplete(finish);
+    else finish();
+}
+
+}  // namespace ui

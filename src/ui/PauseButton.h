@@ -1,0 +1,3 @@
+#pragma once
+// PauseButton lives with the pause panel.
+#include "ui/PausePanel.h"
