@@ -9,7 +9,7 @@ void EndLevelCover::OnCreate() {
     for (auto [img, id] : {std::pair{pic1, "231a"}, std::pair{pic2, "231b"}}) {
         if (!img) continue;
         state::PicturePtr p = state::GameData::GetPicture(id);
-        img->sprite = p ? "Level/webp/" + p->name + ".webp" : "";
+        img->pixels = p ? p->pixels : nullptr;
     }
 }
 

@@ -17,12 +17,13 @@ void Picture::SetPicture(const state::PicturePtr& pic) {
     if (!pic) {
         engine::LogWarning("Picture: no picture to show on " + node()->name);
         picture->sprite.clear();
+        picture->pixels.reset();
         picture->color = engine::Color::Grey(0.85f);
         return;
     }
     picture->color = engine::Color::White();
-    // Built-in pictures draw straight from their file under the assets root.
-    picture->sprite = "Level/webp/" + pic->name + ".webp";
+    picture->sprite.clear();
+    picture->pixels = pic->pixels;
 }
 
 void Picture::SetRightMark(const std::vector<engine::Vec2>& unitPosition, const std::vector<engine::Vec2>& unitSize,

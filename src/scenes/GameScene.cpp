@@ -25,12 +25,18 @@
 #include "play/TouchArea.h"
 #include "state/GameCommon.h"
 #include "ui/Panel.h"
+#include "ui/PanelManager.h"
 #if __has_include("ui/GamePanels.h")
+#include "ui/CoinPanel.h"
 #include "ui/GamePanels.h"
 #define GAME_HAS_PANELS 1
 #endif
-#if __has_include("guide/GameGuide.h")
-#include "guide/GameGuide.h"
+#if __has_include("ui/PauseButton.h")
+#include "ui/PauseButton.h"
+#define GAME_HAS_PAUSE_BUTTON 1
+#endif
+#if __has_include("guide/GuideScene.h")
+#include "guide/GuideScene.h"
 #define GAME_HAS_GUIDE 1
 #endif
 
@@ -375,11 +381,16 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     Node* pause = Box(top, "PauseBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
     Img(pause, look.ui + "btn_round.png", Color::White(), true);
     Img(Centered(pause, "Icon", {0, 4}, {72, 72}), look.ui + "icon_pause.png");
+#ifdef GAME_HAS_PAUSE_BUTTON
+    pause->AddComponent<engine::Button>()->targetGraphic = pause->GetComponent<Image>();
+    pause->AddComponent<ui::PauseButton>();
+#else
     Clickable(pause, [] {
         play::links::PlayClick();
         engine::Log("Pause");
         play::links::OpenPausePanel();
     });
+#endif
     Node* back = Box(top, "BackBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
     Img(back, look.ui + "btn_round.png", Color::White(), true);
     Img(Centered(back, "Icon", {-4, 4}, {72, 72}), look.ui + "icon_back.png");
@@ -388,7 +399,11 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     levelText->pauseBtn = pause;
     levelText->backBtn = back;
 #ifdef GAME_HAS_PANELS
-    ui::BuildCoinCounter(*top, options.theme);
+    if (Node* coins = ui::BuildCoinCounter(*top, options.theme)) {
+        coins->anchorMin = coins->anchorMax = {0.5f, 1};
+        Vec2 at = TopPos(880, 96);
+        coins->localPosition = {at.x, at.y, 0};
+    }
 #endif
 
     play::Timeline* timeline = BuildTimeline(canvas, look);
@@ -440,7 +455,6 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 540, "item_infinite.png", look));
     auto* skip = WireItem<play::SkipItem>(BuildItemButton(items, "SkipItem", 830, "item_skip.png", look));
     auto* sskip = WireItem<play::SpecialSkipItem>(BuildItemButton(items, "SpecialSkipItem", 830, "item_skip.png", look));
-    sskip->node()->SetActive(false);
     Node* remind = Box(bottom, "ItemRemind", {0.5f, 0}, BottomPos(330, kItemsY - 40), {140, 156});
     auto* remindImg = Img(remind, look.ui + "hand_up.png", Color(1, 1, 1, 0));
     remind->localRotation = 20;
@@ -464,6 +478,8 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
 
 #ifdef GAME_HAS_PANELS
     ui::BuildGamePanels(*canvas, options.theme);
+#else
+    ui::AddPanelManager(*canvas);
 #endif
     BuildSwitchPanel(canvas, look);
 #ifdef GAME_HAS_GUIDE
