@@ -58,7 +58,7 @@ void BuildLoaderScene(engine::Node& root) {
     label->sizeDelta = {400, 80};
     label->localPosition = {0, -560, 0};
     auto* text = label->AddComponent<engine::Text>();
-    text->text = "0";
+    text->text = std::to_string(0);
     text->fontSize = 48;
 
     // One object that runs from the start of the app and lives for the run.
@@ -78,7 +78,8 @@ void RegisterStateScenes(engine::Engine& engine) {
     engine::ScriptRunner::AddDumpProvider("state", DumpState);
     engine.RegisterScene(kLoaderScene, [](engine::Node& root) { BuildLoaderScene(root); });
     for (int theme : {0, 1}) {
-        std::string suffix = "_" + std::to_string(theme);
+        std::string suffix(1, '_');
+        suffix += std::to_string(theme);
         engine.RegisterScene("Start" + suffix, [theme](engine::Node& root) { BuildStartScene(root, theme); });
         // Stand-in until the game scenes are registered: the loader needs the
         // name to exist to take a new player into play.

@@ -173,7 +173,13 @@ std::vector<engine::Vec2> AssetsReader::GetRightMarkSize(const std::string& picn
     engine::Log(std::to_string(rows.size()));
     auto sizes = Column<engine::Vec2>(rows, Size);
     std::string line;
-    for (auto& s : sizes) line += "(" + FormatDecimal(s.x) + ", " + FormatDecimal(s.y) + ") ";
+    for (auto& s : sizes) {
+        line += '(';
+        line += FormatDecimal(s.x);
+        line += ", ";
+        line += FormatDecimal(s.y);
+        line += ") ";
+    }
     engine::Log(line);
     return sizes;
 }

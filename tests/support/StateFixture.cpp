@@ -90,8 +90,11 @@ std::string StateTest::MakeWebp(int width, int height, std::uint8_t r, std::uint
 
 std::string StateTest::Rows(int n, double x) {
     std::vector<state::DifferenceRow> rows;
-    for (int i = 0; i < n; ++i)
-        rows.push_back({"d" + std::to_string(i), x, 0.1 + 0.15 * i, 0.1, 0.08, 15.0 * i, i % 13});
+    for (int i = 0; i < n; ++i) {
+        std::string sprite(1, 'd');
+        sprite += std::to_string(i);
+        rows.push_back({sprite, x, 0.1 + 0.15 * i, 0.1, 0.08, 15.0 * i, i % 13});
+    }
     return state::WriteLevelConfig(rows);
 }
 
