@@ -4,6 +4,7 @@
 #include "ads/AdManager.h"
 #include "analytics/FlurryMsg.h"
 #include "effects/BreathAnim.h"
+#include "effects/ButtonColor.h"
 #include "engine/UI.h"
 #include "ui/GameLinks.h"
 #include "ui/UiArt.h"
@@ -48,6 +49,13 @@ engine::Node* BuildWatchAdButton(engine::Node& parent, int theme) {
     ui::art::AddText(label, "+10", 40, theme);
     auto* button = n->AddComponent<engine::Button>();
     n->AddComponent<effects::BreathAnim>();
+    auto* grey = n->AddComponent<effects::ButtonColor>();
+    grey->btnImg.push_back(n->GetComponent<engine::Image>());
+    grey->normalbtn.push_back(ui::art::Sprite(theme, "btn_round"));
+    grey->greybtn.push_back(ui::art::Sprite(theme, "btn_round"));
+    grey->mask = ui::art::AddImage(ui::art::AddNode(n, "GreyMask", {150, 150}), "", false);
+    grey->mask->color = engine::Color(0.2f, 0.2f, 0.2f, 0.55f);
+    grey->mask->node()->SetActive(false);
     auto* watch = n->AddComponent<WatchAd>();
     button->onClick.AddListener([watch, life = watch->life()] {
         if (!life.expired()) watch->OnClickAD();

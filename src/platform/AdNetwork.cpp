@@ -153,7 +153,7 @@ void AdNetwork::ShowBanner(int, BannerPosition) {
 
 void AdNetwork::SetBannerVisibility(bool show) { bannerShown_ = show; }
 void AdNetwork::UpdateOrientation(int orientation) { orientation_ = orientation; }
-int AdNetwork::getSuggestBannerAdHeight() const { return Settings::Get().GetInt("ad_banner_height", 150); }
+int AdNetwork::getSuggestBannerAdHeight() const { return Settings::Get().GetInt("ad_banner_height", 120); }
 bool AdNetwork::bannerVisible() const { return bannerRequested_ && bannerShown_ && IsBannerLoaded(); }
 
 // --- showing ---

@@ -14,7 +14,7 @@
 //   ad_auto_close   1: a full-screen advert closes itself at its end
 //   ad_instant      1: loads answer in the next frame, adverts run 0 s and close themselves
 //   ad_close_early  1: a full-screen advert is closed in its first frame, before its end
-//   ad_banner_height  suggested banner height in design units (default 150)
+//   ad_banner_height  suggested banner height in design units (default 120)
 #include <deque>
 #include <functional>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "ads/ADloading.h"
 #include "ads/AdManager.h"
+#include "effects/UnderLineText.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
@@ -109,8 +110,13 @@ engine::Node* BuildFailPanel(engine::Node& canvas, int theme) {
     retryImg->color = Color::Clear();
     auto* retryText = art::AddLocalText(art::AddNode(retry, "Text", {360, 70}), "Common", "Btn_Retry", 46, theme, true);
     retryText->color = art::TitleColor(theme);
-    engine::Node* underline = art::AddNode(retry, "Underline", {220, 5}, {0, -30});
-    art::AddImage(underline, "", false)->color = art::TitleColor(theme);
+    retryText->bestFit = false;
+    // A row of "_" under the words, drawn each time the button shows.
+    engine::Node* underline = art::AddNode(retryText->node(), "Underline", {360, 70});
+    auto* lineText = art::AddText(underline, "_", 46, theme, true);
+    lineText->bestFit = false;
+    lineText->color = art::TitleColor(theme);
+    underline->AddComponent<effects::UnderLineText>()->targetText = retryText;
     retry->AddComponent<engine::Button>()->onClick.AddListener(call(&FailPanel::OnClickRetry));
     retry->AddComponent<engine::CanvasGroup>();
 

@@ -1,5 +1,6 @@
 #include "ui/GameLinks.h"
 
+#include "effects/ButtonColor.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "play/HintObject.h"
@@ -34,7 +35,7 @@ void SetPictureScaleEnable(bool enable) {
 }
 
 // Not in this build yet: the guide, the daily task panel, the album panel and
-// the cross-promotion strip. Their scenes do not hold them, so they are absent.
+// the cross-promotion strip. No scene holds them, so they are absent.
 bool GuideHasFocus() { return false; }
 bool DailyTaskVisible() { return false; }
 void DailyTaskClose() {}
@@ -43,8 +44,12 @@ bool AlbumPanelVisible() { return false; }
 void AlbumPanelClose() {}
 void PushShow() {}
 void PushHide() {}
-void ButtonSetNormal(engine::Node*) {}
-void ButtonSetGrey(engine::Node*) {}
+void ButtonSetNormal(engine::Node* button) {
+    if (auto* c = button ? button->GetComponent<effects::ButtonColor>() : nullptr) c->SetNormal();
+}
+void ButtonSetGrey(engine::Node* button) {
+    if (auto* c = button ? button->GetComponent<effects::ButtonColor>() : nullptr) c->SetGrey();
+}
 
 void LoadStartScene() {
     if (auto* cut = presentation::CutAnim::single) {

@@ -4,34 +4,13 @@
 #include "engine/Log.h"
 #include "engine/Script.h"
 #include "ui/GameLinks.h"
-#if __has_include("ui/FailPanel.h")
 #include "ui/FailPanel.h"
-#define UI_HAS_FAILPANEL 1
-#endif
-#if __has_include("ui/PausePanel.h")
 #include "ui/PausePanel.h"
-#define UI_HAS_PAUSEPANEL 1
-#endif
-#if __has_include("ui/QuitPanel.h")
 #include "ui/QuitPanel.h"
-#define UI_HAS_QUITPANEL 1
-#endif
-#if __has_include("ui/ShoppingPanel.h")
 #include "ui/ShoppingPanel.h"
-#define UI_HAS_SHOPPINGPANEL 1
-#endif
-#if __has_include("ui/SkipPanel.h")
 #include "ui/SkipPanel.h"
-#define UI_HAS_SKIPPANEL 1
-#endif
-#if __has_include("ui/SuccessPanel.h")
 #include "ui/SuccessPanel.h"
-#define UI_HAS_SUCCESSPANEL 1
-#endif
-#if __has_include("ui/TimeoutPanel.h")
 #include "ui/TimeoutPanel.h"
-#define UI_HAS_TIMEOUTPANEL 1
-#endif
 
 namespace ui {
 
@@ -53,53 +32,17 @@ Panel* PanelManager::FromSource(const std::string& property) const {
     return it != Sources().end() && it->second ? it->second() : nullptr;
 }
 
-Panel* PanelManager::shopPanel() const {
-#ifdef UI_HAS_SHOPPINGPANEL
-    return PanelOf(ShoppingPanel::single);
-#else
-    return FromSource("shopPanel");
-#endif
-}
+Panel* PanelManager::shopPanel() const { return PanelOf(ShoppingPanel::single); }
 Panel* PanelManager::settingPanel() const { return FromSource("settingPanel"); }
-Panel* PanelManager::pausePanel() const {
-#ifdef UI_HAS_PAUSEPANEL
-    return PanelOf(PausePanel::single);
-#else
-    return FromSource("pausePanel");
-#endif
-}
-Panel* PanelManager::timeoutPanel() const {
-#ifdef UI_HAS_TIMEOUTPANEL
-    return PanelOf(TimeoutPanel::single);
-#else
-    return FromSource("timeoutPanel");
-#endif
-}
+Panel* PanelManager::pausePanel() const { return PanelOf(PausePanel::single); }
+Panel* PanelManager::timeoutPanel() const { return PanelOf(TimeoutPanel::single); }
 Panel* PanelManager::ratePanel() const { return FromSource("ratePanel"); }
-Panel* PanelManager::quitPanel() const {
-#ifdef UI_HAS_QUITPANEL
-    return PanelOf(QuitPanel::single);
-#else
-    return FromSource("quitPanel");
-#endif
-}
+Panel* PanelManager::quitPanel() const { return PanelOf(QuitPanel::single); }
 Panel* PanelManager::languagePanel() const { return FromSource("languagePanel"); }
 Panel* PanelManager::guidePanel() const { return FromSource("guidePanel"); }
-Panel* PanelManager::skipPanel() const {
-#ifdef UI_HAS_SKIPPANEL
-    return PanelOf(SkipPanel::single);
-#else
-    return FromSource("skipPanel");
-#endif
-}
+Panel* PanelManager::skipPanel() const { return PanelOf(SkipPanel::single); }
 Panel* PanelManager::specialSwitch() const { return FromSource("specialSwitch"); }
-Panel* PanelManager::failPanel() const {
-#ifdef UI_HAS_FAILPANEL
-    return PanelOf(FailPanel::single);
-#else
-    return FromSource("failPanel");
-#endif
-}
+Panel* PanelManager::failPanel() const { return PanelOf(FailPanel::single); }
 Panel* PanelManager::themePanel() const { return FromSource("themePanel"); }
 Panel* PanelManager::themeChange() const { return FromSource("themeChange"); }
 Panel* PanelManager::updatePanel() const { return FromSource("updatePanel"); }
@@ -126,9 +69,7 @@ void PanelManager::OnCreate() {
         if (!list.is_array()) list = nlohmann::json::array();
         if (Panel* p = m->activePanel.get()) list.push_back(p->node()->name);
         if (Panel* p = m->subPanel.get()) list.push_back(p->node()->name);
-#ifdef UI_HAS_SUCCESSPANEL
         if (SuccessPanel* s = SuccessPanel::single; s && s->node()->activeInHierarchy()) list.push_back(s->node()->name);
-#endif
     });
 }
 
@@ -305,9 +246,7 @@ void PanelManager::CloseActivePanel() {
 bool PanelManager::BlocksZoom() const {
     Panel* a = activePanel.get();
     if (a && a->node()->activeInHierarchy()) return true;
-#ifdef UI_HAS_SUCCESSPANEL
     if (SuccessPanel* s = SuccessPanel::single; s && s->node()->activeInHierarchy()) return true;
-#endif
     return links::GuideHasFocus();
 }
 

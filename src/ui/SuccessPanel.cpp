@@ -296,6 +296,7 @@ Node* BuildSuccessPanel(Node& canvas, int theme) {
     art::AddSprite(ad->node(), "Coin", art::Sprite(theme, "coin"), {70, 70}, {20, 6});
     art::AddText(art::AddNode(ad->node(), "Text", {140, 90}, {110, 6}), "+12", 52, theme, true)->color = Color::White();
     ad->node()->AddComponent<effects::BreathAnim>();
+    art::AddGreyLook(ad, theme, art::Sprite(theme, "btn_ad"));
     panel->adbtn = ad;
 
     auto* cont = art::AddButton(card, "Continue", art::Sprite(theme, "btn_primary"), {480, 170}, {0, -470},

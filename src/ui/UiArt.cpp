@@ -1,6 +1,7 @@
 #include "ui/UiArt.h"
 
 #include "effects/ButtonAnim.h"
+#include "effects/ButtonColor.h"
 #include "presentation/LanguageService.h"
 #include "presentation/LanguageText.h"
 #include "presentation/TextFont.h"
@@ -69,6 +70,16 @@ engine::Button* AddButton(Node* parent, const std::string& name, const std::stri
     n->AddComponent<effects::ButtonAnim>();
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return b;
+}
+
+void AddGreyLook(engine::Button* button, int theme, const std::string& normalSprite) {
+    if (!button) return;
+    auto* c = button->node()->AddComponent<effects::ButtonColor>();
+    if (auto* img = button->node()->GetComponent<engine::Image>()) {
+        c->btnImg.push_back(img);
+        c->normalbtn.push_back(normalSprite);
+        c->greybtn.push_back(Sprite(theme, "btn_grey"));
+    }
 }
 
 Node* AddRibbon(Node* panel, int theme, const std::string& file, const std::string& key, float y) {

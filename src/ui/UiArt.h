@@ -30,6 +30,8 @@ engine::Text* AddLocalText(engine::Node* n, const std::string& file, const std::
 // A button with art, an optional localised label and press feedback.
 engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& sprite, engine::Vec2 size,
                           engine::Vec2 pos, std::function<void()> onClick);
+// The grey look for a wide button (its sprite swapped to btn_grey).
+void AddGreyLook(engine::Button* button, int theme, const std::string& normalSprite);
 // A panel's title ribbon with its localised title.
 engine::Node* AddRibbon(engine::Node* panel, int theme, const std::string& file, const std::string& key, float y);
 
