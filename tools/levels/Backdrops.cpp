@@ -195,40 +195,51 @@ void Room(cairo_t* cr, const Backdrop& bg, int w, int h) {
     cairo_fill(cr);
 }
 
+void Paving(cairo_t* cr, double y0, double y1, int w, Color c) {
+    Vertical(cr, 0, y0, w, y1 - y0, c, Darker(c, 0.08));
+    for (int i = 0; i < w + 40; i += 60) {
+        cairo_move_to(cr, i, y0);
+        cairo_line_to(cr, i - 20, y1);
+    }
+    Set(cr, WithAlpha(Darker(c, 0.25), 0.5));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 void Street(cairo_t* cr, const Backdrop& bg, int w, int h) {
     Rng rng(bg.seed);
     double hz = bg.horizon;
     Vertical(cr, 0, 0, w, hz, bg.col[0], bg.col[1]);
     if (bg.variant & 8) Stars(cr, rng, 60, hz * 0.6, w);
-    // Far skyline.
+    // Far skyline above the buildings.
     double x = -10;
     while (x < w) {
-        double bw = rng.Range(40, 90), bh = rng.Range(60, 170);
+        double bw = rng.Range(40, 90), bh = rng.Range(200, 300);
         cairo_rectangle(cr, x, hz - bh, bw, bh + 2);
         x += bw + rng.Range(-6, 10);
     }
     Set(cr, Mix(bg.col[1], bg.col[5], 0.35));
     cairo_fill(cr);
-    // Sidewalk and road.
-    double sw = hz + 60;
-    Vertical(cr, 0, hz, w, sw - hz, bg.col[2], Darker(bg.col[2], 0.08));
-    for (int i = 0; i < w; i += 60) {
-        cairo_move_to(cr, i, hz);
-        cairo_line_to(cr, i - 20, sw);
-    }
-    Set(cr, WithAlpha(Darker(bg.col[2], 0.25), 0.5));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    cairo_rectangle(cr, 0, sw, w, 10);
+    double sw = hz + 55;
+    double road1 = h - 58;
+    Paving(cr, hz, sw, w, bg.col[2]);
+    cairo_rectangle(cr, 0, sw, w, 9);
     Set(cr, Darker(bg.col[2], 0.2));
     cairo_fill(cr);
-    Vertical(cr, 0, sw + 10, w, h - sw - 10, bg.col[3], bg.col[4]);
-    double lane = sw + 10 + (h - sw - 10) * 0.5;
-    for (int i = 20; i < w; i += 110) {
-        RoundRect(cr, i, lane - 4, 60, 8, 4);
-    }
+    Vertical(cr, 0, sw + 9, w, road1 - sw - 9, bg.col[3], bg.col[4]);
+    double lane = (sw + 9 + road1) / 2;
+    for (int i = 20; i < w; i += 110) RoundRect(cr, i, lane - 4, 60, 8, 4);
     Set(cr, Rgb(0xf6f0d8));
     cairo_fill(cr);
+    // A crossing.
+    double cx = rng.Range(120, w - 220);
+    for (int i = 0; i < 5; ++i) cairo_rectangle(cr, cx + i * 22, sw + 16, 12, road1 - sw - 24);
+    Set(cr, WithAlpha(Rgb(0xf6f0d8), 0.85));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, road1, w, 8);
+    Set(cr, Darker(bg.col[2], 0.2));
+    cairo_fill(cr);
+    Paving(cr, road1 + 8, h, w, bg.col[2]);
 }
 
 void Beach(cairo_t* cr, const Backdrop& bg, int w, int h) {

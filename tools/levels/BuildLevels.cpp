@@ -1,5 +1,6 @@
 // Build step "levels": every level picture pair, its configuration, the
 // picture and album lists, built-in ciphered copies and the server tree.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -54,6 +55,10 @@ void WriteList(const BuildContext& ctx, const std::string& serverName, const std
 
 int BuildLevels(const BuildContext& ctx) {
     Plan plan = MakePlan(ctx.seed, ctx.small);
+    // Ten-difference levels take longest: start them first so no worker is
+    // left with one at the end.
+    std::stable_sort(plan.levels.begin(), plan.levels.end(),
+                     [](const PlannedLevel& a, const PlannedLevel& b) { return a.spec.differences > b.spec.differences; });
     std::atomic<int> done{0};
     std::mutex printLock;
     std::size_t failed = ParallelFor(plan.levels.size(), [&](std::size_t i) {

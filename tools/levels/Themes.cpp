@@ -93,8 +93,8 @@ void Meadow(Composer& c) {
     double hz = r.Range(235, 290);
     Color hill = Green(r, 0.55), ground = Green(r, 0.58);
     if (sky.night) {
-        hill = Darker(hill, 0.35);
-        ground = Darker(ground, 0.3);
+        hill = Mix(Darker(hill, 0.5), Rgb(0x303a70), 0.25);
+        ground = Mix(Darker(ground, 0.42), Rgb(0x303a70), 0.2);
     }
     c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
     Palette p = MakePalette(r);
@@ -165,8 +165,8 @@ void Forest(Composer& c) {
     double hz = r.Range(200, 240);
     Color hill = Green(r, 0.4), ground = Hsl(r.Range(85, 120), 0.45, 0.5);
     if (sky.night) {
-        hill = Darker(hill, 0.35);
-        ground = Darker(ground, 0.3);
+        hill = Mix(Darker(hill, 0.5), Rgb(0x303a70), 0.25);
+        ground = Mix(Darker(ground, 0.42), Rgb(0x303a70), 0.2);
     }
     c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
     Palette p = MakePalette(r);
@@ -342,44 +342,52 @@ void Underwater(Composer& c) {
 void Street(Composer& c) {
     Rng& r = c.rng();
     Sky sky = PickSky(r);
-    double hz = r.Range(330, 370);
+    double hz = r.Range(300, 330);
     Backdrop bg;
     bg.style = kStreet;
     bg.horizon = hz;
     bg.seed = r.Next();
     bg.col[0] = sky.top;
     bg.col[1] = sky.bottom;
-    bg.col[2] = Hsl(r.Range(20, 40), 0.15, 0.78);
-    bg.col[3] = Hsl(230, 0.08, 0.42);
-    bg.col[4] = Hsl(230, 0.08, 0.36);
+    bg.col[2] = Hsl(r.Range(20, 40), 0.15, 0.8);
+    bg.col[3] = Hsl(230, 0.08, 0.45);
+    bg.col[4] = Hsl(230, 0.08, 0.38);
     bg.col[5] = Hsl(230, 0.2, sky.night ? 0.2 : 0.55);
     bg.variant = sky.night ? 8 : 0;
     c.scene().bg = bg;
     Palette p = MakePalette(r, 0.5, 0.66);
-    SkyThings(c, sky, hz - 150, r.Int(1, 2));
-    double x = r.Range(-40, 10);
+    SkyThings(c, sky, hz - 200, r.Int(1, 2));
+    double x = r.Range(-40, 0);
     while (x < W + 40) {
-        double size = r.Range(170, 230);
-        double w = size * 1.2;
-        int b = c.Add("building", x + w / 2, hz + 2, size, p.Pick(r), Hsl(r.Range(0, 360), 0.2, 0.9), p.Pick(r), 1,
-                      x + w / 2, hz + 2, x + w / 2, hz + 2);
-        auto& it = c.scene().items[static_cast<std::size_t>(b)];
-        if (sky.night) it.variant = r.Int(0, 11);
-        x += w + r.Range(0, 12);
+        double size = r.Range(205, 265);
+        double w = size * 1.22;
+        Color trim = Hsl(r.Range(0, 360), 0.15, 0.92);
+        int b = c.Add("building", x + w / 2, hz + 2, size, p.Pick(r), trim, p.Pick(r), 1, x + w / 2, hz + 2, x + w / 2, hz + 2);
+        if (sky.night) c.scene().items[static_cast<std::size_t>(b)].variant = r.Int(0, 11);
+        x += w + r.Range(0, 10);
     }
     static const std::vector<std::string> walk = {"streetlamp", "tree", "bench", "hydrant", "mailbox", "trafficlight", "signpost", "plant", "cat", "dog"};
-    int n = r.Int(4, 6);
+    int n = r.Int(3, 5);
     for (int i = 0; i < n; ++i) {
         std::string k = r.Pick(walk);
-        double s = k == "streetlamp" || k == "trafficlight" ? 150 : k == "tree" ? 150 : k == "bench" ? 55 : k == "plant" ? 70 : 65;
-        Color m = k == "tree" || k == "plant" ? (k == "tree" ? Green(r, 0.45) : p.Pick(r)) : p.Pick(r);
+        double s = k == "streetlamp" ? 185 : k == "trafficlight" ? 170 : k == "tree" ? 185 : k == "bench" ? 70 : k == "plant" ? 90 : 85;
+        Color m = k == "tree" ? Green(r, 0.45) : k == "streetlamp" || k == "trafficlight" ? Hsl(r.Range(180, 260), 0.25, 0.35) : p.Pick(r);
         Color m2 = k == "plant" ? Green(r, 0.45) : p.Pick(r);
-        c.Scatter(k, 40, hz + 30, W - 40, hz + 62, s * 0.9, s * 1.05, m, m2, Hsl(r.Range(0, 30), 0.8, 0.55), 2, 0.05);
+        c.Scatter(k, 40, hz + 34, W - 40, hz + 50, s * 0.92, s * 1.05, m, m2, Hsl(r.Range(0, 30), 0.8, 0.55), 2, 0.05);
     }
-    int cars = r.Int(1, 3);
+    double road0 = hz + 64, road1 = H - 58;
+    int cars = r.Int(2, 3);
     for (int i = 0; i < cars; ++i)
-        c.Scatter("car", 100, hz + 130, W - 100, H - 20, 80, 95, p.Pick(r), p.Pick(r), Rgb(0), 3, 0.0);
-    Birds(c, hz - 150, r.Int(0, 2));
+        c.Scatter("car", 100, road0 + 70, W - 100, road1 - 6, 95, 115, p.Pick(r), p.Pick(r), Rgb(0), 3, 0.0);
+    static const std::vector<std::string> front = {"streetlamp", "bench", "hydrant", "plant", "dog", "cat", "mailbox"};
+    int m = r.Int(2, 3);
+    for (int i = 0; i < m; ++i) {
+        std::string k = r.Pick(front);
+        double s = k == "streetlamp" ? 230 : k == "bench" ? 85 : k == "plant" ? 105 : 100;
+        Color col = k == "streetlamp" ? Hsl(r.Range(180, 260), 0.25, 0.35) : k == "cat" || k == "dog" ? Hsl(r.Range(15, 45), 0.5, 0.6) : p.Pick(r);
+        c.Scatter(k, 50, H - 22, W - 50, H - 14, s * 0.92, s * 1.05, col, Green(r, 0.45), p.Pick(r), 4, 0.05);
+    }
+    Birds(c, hz - 200, r.Int(0, 2));
 }
 
 Backdrop RoomBackdrop(Rng& r, double hz, Color wall) {
