@@ -54,7 +54,7 @@ constexpr int kSlots = 10;  // mark slots per picture: the longest level
 constexpr Vec2 kPictureSize{921, 614};
 // Design y (from the top) of the two pictures' centres.
 constexpr float kPicture1Y = 647, kPicture2Y = 1277;
-constexpr float kItemsY = 1690;
+constexpr float kItemsY = 1656;
 
 // Design points (origin top left) as positions under a parent anchored at
 // the canvas top, middle or bottom.
@@ -367,7 +367,7 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     top->anchorMax = {1, 1};
     top->pivot = {0.5f, 1};
     top->sizeDelta = {0, 330};
-    Node* caption = Box(top, "LevelText", {0.5f, 1}, TopPos(kW / 2, 96), {440, 140});
+    Node* caption = Box(top, "LevelText", {0.5f, 1}, TopPos(470, 96), {410, 136});
     Img(caption, look.ui + "caption_plate.png", Color::White(), true);
     auto* title = Label(Centered(caption, "Title", {0, 28}, {360, 50}), play::links::Localize("LEVEL"), 38,
                         look.plateText, look.textOutline, look.night ? 2.f : 0.f);
@@ -401,8 +401,9 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
 #ifdef GAME_HAS_PANELS
     if (Node* coins = ui::BuildCoinCounter(*top, options.theme)) {
         coins->anchorMin = coins->anchorMax = {0.5f, 1};
-        Vec2 at = TopPos(880, 96);
+        Vec2 at = TopPos(888, 96);
         coins->localPosition = {at.x, at.y, 0};
+        coins->localScale = {0.85f, 0.85f};
     }
 #endif
 
