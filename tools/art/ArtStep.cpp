@@ -17,12 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Renders every asset with a few workers; `done` receives each surface (called under a lock).
+// Renders every asset with a few workers; `done` receives each surface and must
+// be safe to call from several threads at once.
 template <typename Fn>
 int RenderAll(const AssetList& assets, Fn done) {
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
-    std::mutex lock;
+    std::mutex logLock;
     unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < workers; ++w) {
@@ -30,8 +31,8 @@ int RenderAll(const AssetList& assets, Fn done) {
             for (size_t i; (i = next++) < assets.size();) {
                 std::string error;
                 cairo_surface_t* s = RenderSvg(assets[i].svg, assets[i].w, assets[i].h, error);
-                std::lock_guard<std::mutex> g(lock);
                 if (!s) {
+                    std::lock_guard<std::mutex> g(logLock);
                     std::fprintf(stderr, "art: %s/%s: %s\n", assets[i].folder.c_str(), assets[i].name.c_str(), error.c_str());
                     ++failures;
                     continue;
@@ -77,7 +78,9 @@ int Sheet(const Palette& p, const fs::path& file, const std::string& onlyGroup) 
     for (auto& g : groups) height += 40 + int((g.second.size() + cols - 1) / cols) * (cell + label);
     const int width = cols * cell + 2 * pad;
     std::map<size_t, cairo_surface_t*> rendered;
+    std::mutex lock;
     int rc = RenderAll(mine, [&](size_t i, cairo_surface_t* s) {
+        std::lock_guard<std::mutex> g(lock);
         rendered[i] = cairo_surface_reference(s);
         return true;
     });

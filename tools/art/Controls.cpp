@@ -115,8 +115,8 @@ std::string CornerOrnament(Svg& s, const Palette& p, double cx, double cy, doubl
 
 void PanelBody(Svg& s, const Palette& p, double w, double h, bool withInner) {
     // A two-tone frame (light above, deep below) around a softly lit body.
-    s.Add(PathEl(RoundRectPath(14, 10, w - 28, h - 34, 64), s.Linear({{0, p.night ? p.panelRim.Mix(p.panelLine, 0.4) : p.panelRim.Lighter(0.15)}, {1, p.panelRim.Darker(0.15)}}, 0, 10, 0, h - 24),
-                 "filter=\"" + s.Shadow(0, 14, 10, p.shadow, 0.5) + "\""));
+    s.Add(SoftShadow(RoundRectPath(22, 12, w - 44, h - 36, 60), 0, 12, 8, p.shadow, p.night ? 0.45 : 0.28));
+    s.Add(PathEl(RoundRectPath(14, 10, w - 28, h - 34, 64), s.Linear({{0, p.night ? p.panelRim.Mix(p.panelLine, 0.4) : p.panelRim.Lighter(0.15)}, {1, p.panelRim.Darker(0.15)}}, 0, 10, 0, h - 24)));
     s.Add(PathEl(RoundRectPath(24, 20, w - 48, h - 58, 56), s.Linear({{0, p.panelTop}, {1, p.panelBottom}}, 0, 20, 0, h - 38)));
     s.Add(PathEl(RoundRectPath(24, 20, w - 48, h - 58, 56),
                  s.Radial({{0, p.night ? p.deco2 : Color::Hex("#ffffff"), p.night ? 0.35 : 0.9}, {1, p.panelTop, 0}}, w / 2, 40, w * 0.55)));
@@ -210,8 +210,9 @@ void Rows(AssetList& out, const Palette& p) {
         Svg s(w, h);
         Color top = selected ? p.primaryTop.Mix(p.panelTop, 0.35) : p.panelInner.Lighter(p.night ? 0.12 : 0.4);
         Color bottom = selected ? p.primaryBottom.Mix(p.panelBottom, 0.3) : p.panelInner.Darker(p.night ? 0.05 : 0.02);
+        s.Add(SoftShadow(RoundRectPath(12, 6, w - 24, h - 16, 30), 0, 4, 3, p.shadow, 0.22));
         s.Add(PathEl(RoundRectPath(8, 6, w - 16, h - 16, 30), (selected ? p.primaryRim : p.panelRim).Str(),
-                     "fill-opacity=\"" + std::string(p.night || selected ? "1" : "0.55") + "\" filter=\"" + s.Shadow(0, 4, 3, p.shadow, 0.3) + "\""));
+                     "fill-opacity=\"" + std::string(p.night || selected ? "1" : "0.55") + "\""));
         s.Add(PathEl(RoundRectPath(12, 9, w - 24, h - 24, 26), s.Linear({{0, top}, {1, bottom}}, 0, 9, 0, h - 15)));
         s.Add(PathEl(RoundRectPath(22, 13, w - 44, (h - 24) * 0.4, 18), s.Linear({{0, Color::Hex("#ffffff"), 0.25}, {1, Color::Hex("#ffffff"), 0}}, 0, 13, 0, 13 + (h - 24) * 0.4)));
         out.push_back(Make(p, name, s, "Lists and cells", use));
@@ -221,7 +222,8 @@ void Rows(AssetList& out, const Palette& p) {
     row("task_row", 920, 190, false, "daily task row background");
     {
         Svg s(520, 360);
-        s.Add(PathEl(RoundRectPath(10, 8, 500, 330, 34), p.panelRim.Str(), "filter=\"" + s.Shadow(0, 8, 6, p.shadow, 0.4) + "\""));
+        s.Add(SoftShadow(RoundRectPath(16, 8, 488, 330, 34), 0, 8, 5, p.shadow, 0.3));
+        s.Add(PathEl(RoundRectPath(10, 8, 500, 330, 34), p.panelRim.Str()));
         s.Add(PathEl(RoundRectPath(18, 15, 484, 314, 28), s.Linear({{0, p.panelTop.Lighter(0.1)}, {1, p.panelBottom}}, 0, 15, 0, 330)));
         s.Add(PathEl(RoundRectPath(34, 30, 452, 282, 18), Color::Hex("#000000").Str(), "fill-opacity=\"0.18\""));
         out.push_back(Make(p, "album_cell", s, "Lists and cells", "album thumbnail cell frame; thumbnail inside (34, 30, 452 x 282)"));
@@ -233,7 +235,8 @@ void Rows(AssetList& out, const Palette& p) {
     }
     {
         Svg s(960, 270);
-        s.Add(PathEl(RoundRectPath(10, 8, 940, 240, 44), p.panelRim.Str(), "filter=\"" + s.Shadow(0, 8, 6, p.shadow, 0.4) + "\""));
+        s.Add(SoftShadow(RoundRectPath(16, 8, 928, 240, 44), 0, 8, 5, p.shadow, 0.3));
+        s.Add(PathEl(RoundRectPath(10, 8, 940, 240, 44), p.panelRim.Str()));
         s.Add(PathEl(RoundRectPath(18, 15, 924, 224, 38), s.Linear({{0, p.secondaryTop.Mix(p.panelTop, 0.5)}, {1, p.secondaryBottom.Mix(p.panelBottom, 0.5)}}, 0, 15, 0, 240)));
         s.Add(PathEl(RoundRectPath(40, 35, 300, 190, 24), Color::Hex("#000000").Str(), "fill-opacity=\"0.2\""));
         s.Add(Sprinkles(s, p, 380, 30, 540, 200, 9, 77, 1.3));

@@ -70,7 +70,8 @@ std::string Leaf(Svg& s, const Palette& p, double cx, double cy, double len, dou
     Color leaf = p.deco3;
     double a = angleDeg * kPi / 180;
     std::string o = PathEl(PetalFlowerPath(cx, cy, len, 1, 0.36, angleDeg), s.Linear({{0, leaf.Lighter(0.3)}, {1, leaf.Darker(0.25)}}, cx, cy,
-                                                                                       cx + len * std::cos(a), cy + len * std::sin(a)));
+                                                                                       cx + len * std::cos(a), cy + len * std::sin(a)),
+                           "stroke=\"" + leaf.Darker(0.35).Str() + "\" stroke-width=\"" + F(len * 0.025) + "\" stroke-linejoin=\"round\"");
     o += PathEl("M" + F(cx + len * 0.18 * std::cos(a)) + " " + F(cy + len * 0.18 * std::sin(a)) + "L" + F(cx + len * 0.9 * std::cos(a)) + " " +
                     F(cy + len * 0.9 * std::sin(a)),
                 "none", "stroke=\"" + leaf.Darker(0.35).Str() + "\" stroke-width=\"" + F(len * 0.03) + "\" stroke-linecap=\"round\" opacity=\"0.6\"");
@@ -90,7 +91,8 @@ std::string Bouquet(Svg& s, const Palette& p, double cx, double cy, double r, un
         double a = rng.Range(0, 2 * kPi), d = rng.Range(0, 0.55) * r;
         flowers += Flower5(s, p, cx + d * std::cos(a), cy + d * std::sin(a), rng.Range(0.2, 0.34) * r, rng.Range(0, 72), petals[i % 4]);
     }
-    return Group(leaves, "filter=\"" + s.Shadow(0, 4, 4, p.shadow, 0.25) + "\"") + Group(flowers, "filter=\"" + s.Shadow(0, 5, 5, p.shadow, 0.3) + "\"");
+    // No blur shadows here: at scenery size they are slow to render; outlines give the depth.
+    return leaves + flowers;
 }
 
 std::string Cloud(Svg& s, const Color& c, double x, double y, double w, double opacity) {
@@ -238,7 +240,8 @@ void Cards(AssetList& out, const Palette& p) {
     for (int k = 0; k < 5; ++k) {
         Svg s(720, 1000);
         Color base = Color::Hex(hues[k]);
-        s.Add(RectEl(16, 12, 688, 960, 48, "#ffffff", "filter=\"" + s.Shadow(0, 14, 10, p.shadow, 0.5) + "\""));
+        s.Add(SoftShadow(RoundRectPath(24, 14, 672, 958, 48), 0, 12, 8, p.shadow, 0.4));
+        s.Add(RectEl(16, 12, 688, 960, 48, "#ffffff"));
         s.Add(RectEl(34, 30, 652, 924, 34, s.Linear({{0, base.Darker(0.45)}, {0.6, base}, {1, base.Lighter(0.25)}}, 0, 30, 0, 954)));
         std::string clip = s.Clip(PathEl(RoundRectPath(34, 30, 652, 924, 34), "#000"));
         std::string inner = StarField(s, p, 720, 1000, 120, 6, 40 + k);
@@ -259,7 +262,7 @@ void Corners(AssetList& out, const Palette& p) {
         Svg s(620, 620);
         // Drawn for the upper-left corner, then mirrored into place.
         std::string g;
-        g += PathEl("M0 0H560C560 320 320 560 0 560Z", s.Radial({{0, p.deco1.Lighter(0.55)}, {0.7, p.bgBottom}, {1, p.bgBottom, 0.0}}, 0, 0, 600));
+        g += PathEl("M0 0H560C560 320 320 560 0 560Z", s.Radial({{0, p.deco1.Lighter(0.55)}, {0.65, p.bgBottom}, {1, p.bgBottom, 0.0}}, 0, 0, 540));
         g += Bouquet(s, p, 150, 150, 360, seed);
         g += Bouquet(s, p, 380, 90, 200, seed + 1);
         g += Bouquet(s, p, 90, 380, 200, seed + 2);
@@ -358,7 +361,8 @@ void AddThemePreviews(AssetList& out) {
         const double k = 300.0 / 1080;
         std::string scene = p->night ? NightSky(s, *p, true) : Garden(s, *p, true);
         std::string clip = s.Clip(PathEl(RoundRectPath(20, 14, 300, 534, 26), "#000"));
-        s.Add(RectEl(12, 6, 316, 550, 32, "#ffffff", "filter=\"" + s.Shadow(0, 8, 6, p->shadow, 0.4) + "\""));
+        s.Add(SoftShadow(RoundRectPath(18, 8, 304, 548, 32), 0, 8, 5, p->shadow, 0.3));
+        s.Add(RectEl(12, 6, 316, 550, 32, "#ffffff"));
         s.Add(Group(Group(scene, "transform=\"translate(20 14) scale(" + F(k) + " " + F(534.0 / 1920) + ")\""), "clip-path=\"" + clip + "\""));
         s.Add(Group(GlossyBody(s, 80, 380, 180, 64, 27, p->primaryTop, p->primaryBottom, p->primaryRim, *p), ""));
         Color rim = p->night ? Color::Hex("#0b1747") : Color::Hex("#2f7d3a");

@@ -144,6 +144,17 @@ std::string PetalFlowerPath(double cx, double cy, double r, int petals, double p
     return d;
 }
 
+std::string SoftShadow(const std::string& d, double dx, double dy, double spread, const Color& c, double opacity) {
+    const int layers = 6;
+    std::string out = "<g transform=\"translate(" + F(dx) + " " + F(dy) + ")\" fill=\"" + c.Str() + "\" stroke=\"" + c.Str() +
+                      "\" stroke-linejoin=\"round\">";
+    for (int k = layers; k >= 1; --k) {
+        double width = 2 * spread * k / layers;
+        out += "<path d=\"" + d + "\" stroke-width=\"" + F(width) + "\" opacity=\"" + F(opacity / layers * 1.6) + "\"/>";
+    }
+    return out + "</g>";
+}
+
 std::string PathEl(const std::string& d, const std::string& fill, const std::string& extra) {
     std::string f = fill.empty() ? std::string() : "fill=\"" + fill + "\" ";
     return "<path d=\"" + d + "\" " + f + extra + "/>";

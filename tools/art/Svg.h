@@ -64,6 +64,11 @@ std::string EllipsePath(double cx, double cy, double rx, double ry);
 std::string HeartPath(double cx, double cy, double size);
 std::string PetalFlowerPath(double cx, double cy, double r, int petals, double petalWidth, double rotationDeg);
 
+// A soft shadow under the shape `d` without a blur filter (large blurs are slow
+// to render): the shape is stacked a few times, each layer a little wider and
+// fainter, so the edge falls off smoothly.
+std::string SoftShadow(const std::string& d, double dx, double dy, double spread, const Color& c, double opacity);
+
 // Elements.
 std::string PathEl(const std::string& d, const std::string& fill, const std::string& extra = "");
 std::string CircleEl(double cx, double cy, double r, const std::string& fill, const std::string& extra = "");
