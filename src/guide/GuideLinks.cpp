@@ -5,32 +5,21 @@
 #include "presentation/AudioManager.h"
 #include "presentation/LanguageService.h"
 
-#if __has_include("ui/CoinPanel.h")
 #include "ui/CoinPanel.h"
-#define GUIDE_HAS_COIN 1
-#endif
-#if __has_include("ui/GuideRewardPanel.h")
 #include "ui/GuideRewardPanel.h"
-#define GUIDE_HAS_REWARD 1
-#endif
 
 namespace guide::links {
 
 engine::Node* CoinPanelNode() {
-#ifdef GUIDE_HAS_COIN
-    if (auto* c = ui::CoinPanel::single) return c->node();
-#endif
-    return nullptr;
+    auto* c = ui::CoinPanel::single;
+    return c ? c->node() : nullptr;
 }
 
 bool OpenGuideRewardPanel() {
-#ifdef GUIDE_HAS_REWARD
-    if (auto* p = ui::GuideRewardPanel::single) {
-        p->Open();
-        return true;
-    }
-#endif
-    return false;
+    auto* p = ui::GuideRewardPanel::single;
+    if (!p) return false;
+    p->Open();
+    return true;
 }
 
 std::string Localize(const std::string& key) { return Language::LanguageService::GetStringByKey(key, key); }

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "guide/GuideDump.h"
 #include "guide/GuideHand.h"
 #include "guide/GuideLinks.h"
 #include "guide/GuideMask.h"
@@ -63,7 +64,14 @@ engine::Vec2 MarkOffset(const play::RightMark& m, engine::Vec2 local) {
 
 }  // namespace
 
-void GuideManager::OnCreate() { ClaimSingle(this); }
+void GuideManager::OnCreate() {
+    ClaimSingle(this);
+    AddGuideDump();
+}
+
+void GuideManager::OnDestroy() {
+    if (single == this) RemoveGuideDump();
+}
 
 // --------------------------------------------------------------- spotlights
 

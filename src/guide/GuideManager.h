@@ -42,6 +42,7 @@ public:
     static constexpr const char* kSpecialGuideKey = "SpecialLevelSkip_Guide";
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     void StartGuideProcess();
     void CloseGuideProcess();

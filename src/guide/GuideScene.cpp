@@ -124,12 +124,12 @@ ScaleRemind* AddRemind(Node* parent, const std::string& name, int theme) {
 }
 
 GuideText* AddBubble(Node* parent, int theme) {
-    Node* n = AddNode(parent, "GuideText", {GuideText::kPadding, 230});
+    Node* n = AddNode(parent, "GuideText", {GuideText::kPadding, 200});
     n->pivot = {0.5f, 0};
     auto* bubble = AddImage(n, Sprite(theme, "bubble"), false);
     bubble->type = engine::ImageType::Sliced;
     bubble->border[0] = 70, bubble->border[1] = 70, bubble->border[2] = 70, bubble->border[3] = 70;
-    Node* t = AddNode(n, "Text", {0, 130}, {0, 32});
+    Node* t = AddNode(n, "Text", {0, 112}, {0, 25});
     auto* text = AddText(t, "", 40, BodyColor(theme));
     auto* g = n->AddComponent<GuideText>();
     g->guideText = text;

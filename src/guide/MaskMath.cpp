@@ -19,8 +19,6 @@ engine::Node* FindCanvas(const engine::Node& from) {
         if (n->name == "Canvas") return n;
         if (n->parent() && !n->parent()->parent()) top = n;  // child of a root
     }
-    engine::Node* root = const_cast<engine::Node&>(from).Root();
-    if (engine::Node* c = root->FindDeep("Canvas")) return c;
     return top;
 }
 

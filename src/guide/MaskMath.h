@@ -11,8 +11,8 @@ namespace guide {
 // World corners of a node's rect: bottom-left, top-left, top-right, bottom-right.
 std::array<engine::Vec3, 4> WorldCorners(const engine::Node& node);
 
-// The scene's "Canvas": the nearest ancestor of that name, else the first
-// node of that name in the tree, else the top-level node above `from`.
+// The canvas the masks measure in: the nearest ancestor named "Canvas", else
+// the top-level canvas that holds `from`.
 engine::Node* FindCanvas(const engine::Node& from);
 
 // A screen point in the canvas's local space (origin at its centre, y up).

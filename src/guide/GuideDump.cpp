@@ -1,0 +1,66 @@
+#include "guide/GuideDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Script.h"
+#include "engine/UI.h"
+#include "guide/GuideHand.h"
+#include "guide/GuideManager.h"
+#include "guide/GuideMask.h"
+#include "guide/GuidePanel.h"
+#include "guide/GuideText.h"
+#include "guide/RectGuideMask.h"
+#include "guide/ScaleRemind.h"
+#include "guide/TimeoutGuide.h"
+
+namespace guide {
+namespace {
+
+bool Shown(const engine::Node* n) { return n && n->activeInHierarchy(); }
+template <class T>
+bool Shown(const T* b) {
+    return b && Shown(b->node());
+}
+
+nlohmann::json MaskState(const GuideMask* m) {
+    nlohmann::json j;
+    j["visible"] = Shown(m);
+    if (!m) return j;
+    j["radius"] = m->current;
+    j["rest"] = m->diameter;
+    j["target"] = m->target && m->target->node() && m->target->node()->parent()
+                      ? m->target->node()->parent()->name  // the mark, "Mark<i>"
+                      : "";
+    return j;
+}
+
+void Dump(nlohmann::json& j) {
+    nlohmann::json g;
+    if (GuideManager* m = GuideManager::single) {
+        g["picguide_state"] = m->picguide_state;
+        g["isfocus"] = m->isfocus;
+        g["scalingRemind"] = m->scalingRemind;
+        g["mask1"] = MaskState(m->guideMask1);
+        g["mask2"] = MaskState(m->guideMask2);
+        g["hands"] = Shown(m->hand1) && Shown(m->hand2);
+        g["reminders"] = Shown(m->remind1) && Shown(m->remind2);
+        g["itemMask"] = Shown(m->itemMask);
+        g["bubble"] = Shown(m->guideText) && m->guideText->guideText ? m->guideText->guideText->text : "";
+        g["titleGuide"] = Shown(m->rectGuideMask) && Shown(m->hand_leveltext);
+        g["bottom"] = Shown(m->Bottom);
+        g["timeline"] = Shown(m->timeline);
+    }
+    if (TimeoutGuide* t = TimeoutGuide::single) {
+        g["timeoutGuide"] = t->showing();
+        g["timeoutText"] = t->text ? t->text->text : "";
+    }
+    if (GuidePanel* p = GuidePanel::single) g["guidePanel"] = Shown(p);
+    j["guide"] = g;
+}
+
+}  // namespace
+
+void AddGuideDump() { engine::ScriptRunner::AddDumpProvider("guide", Dump); }
+void RemoveGuideDump() { engine::ScriptRunner::RemoveDumpProvider("guide"); }
+
+}  // namespace guide
