@@ -29,14 +29,6 @@ bool WriteAll(int fd, const std::uint8_t* data, size_t size, std::string& error)
     return true;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced is no error.
-void SyncFolder(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 bool IsTemporaryName(const std::string& name) {
@@ -59,8 +51,9 @@ bool WriteFileAtomically(const fs::path& dir, const std::string& fileName, const
         return false;
     }
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), error);
-    if (ok && ::fsync(fd) != 0) {
-        error = Errno("fsync");
+    // Data first, then the name: fdatasync is enough, the size is data.
+    if (ok && ::fdatasync(fd) != 0) {
+        error = Errno("fdatasync");
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
@@ -75,7 +68,7 @@ bool WriteFileAtomically(const fs::path& dir, const std::string& fileName, const
         ::unlink(tmpl.c_str());
         return false;
     }
-    SyncFolder(dir);
+    // The folder is not synced: a crash may lose the rename, never half a file.
     return true;
 }
 
