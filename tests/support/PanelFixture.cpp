@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "ads/AdManager.h"
+#include "ads/InterADContorl.h"
 #include "engine/Settings.h"
+#include "play/PictureControl.h"
+#include "ui/Panel.h"
+#include "ui/Theme_CoinAnim.h"
 
 namespace testsupport {
 
@@ -49,6 +54,47 @@ void PanelTest::Tap(engine::Node* node) {
     e.type = engine::InputEvent::Type::TouchUp;
     engine->input.Push(e);
     engine->Step();
+}
+
+void PanelPlayTest::SetUp() {
+    PlayTest::SetUp();
+    auto& s = engine::Settings::Get();
+    s.Set("ad_instant", "1");
+    s.Set("purchase_auto_confirm", "1");
+    ads::InterADContorl::ResetForTests();
+    ui::Theme_CoinAnim::quadrant = 0;
+}
+
+void PanelPlayTest::WaitForAds() {
+    for (int i = 0; i < 30; ++i) {
+        if (ads::AdManager::single && ads::AdManager::single->rewardedAdIsLoaded()) return;
+        engine->Step();
+    }
+    FAIL() << "no rewarded advert loaded";
+}
+
+engine::Node* PanelPlayTest::Canvas() const { return ui::FindWithTag("maincanvas"); }
+
+engine::Node* PanelPlayTest::Find(const std::string& path) const {
+    engine::Node* c = Canvas();
+    return c ? c->Find(path) : nullptr;
+}
+
+void PanelPlayTest::Press(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->activeInHierarchy()) << node->name << " is not showing";
+    TapWorld(node->WorldMatrix().Apply(node->rect().Center()));
+}
+
+void PanelPlayTest::Press(const std::string& path) {
+    engine::Node* n = Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    Press(n);
+}
+
+void PanelPlayTest::WinLevel() {
+    FindAll();
+    Run(2.6);  // the win sequence opens the result panel after 2 s
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "support/PlayFixture.h"
 #include "support/StateFixture.h"
 
 namespace testsupport {
@@ -24,6 +25,23 @@ protected:
 
     std::unique_ptr<engine::Engine> engine;
     engine::Node* canvas = nullptr;
+};
+
+// The real game scene with its panels, adverts that load and finish at once
+// (unless a test sets the advert settings otherwise) and purchases that
+// confirm at once.
+class PanelPlayTest : public PlayTest {
+protected:
+    void SetUp() override;
+    // Runs until the run-long advert client has a rewarded advert loaded.
+    void WaitForAds();
+    // Taps the centre of a scene node by its path under the main canvas.
+    void Press(const std::string& path);
+    void Press(engine::Node* node);
+    engine::Node* Canvas() const;
+    engine::Node* Find(const std::string& path) const;
+    // Plays the current level to its win and waits for the result panel.
+    void WinLevel();
 };
 
 }  // namespace testsupport
