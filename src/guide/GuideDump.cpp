@@ -12,6 +12,7 @@
 #include "guide/RectGuideMask.h"
 #include "guide/ScaleRemind.h"
 #include "guide/TimeoutGuide.h"
+#include "play/Timeline.h"
 
 namespace guide {
 namespace {
@@ -48,7 +49,8 @@ void Dump(nlohmann::json& j) {
         g["bubble"] = Shown(m->guideText) && m->guideText->guideText ? m->guideText->guideText->text : "";
         g["titleGuide"] = Shown(m->rectGuideMask) && Shown(m->hand_leveltext);
         g["bottom"] = Shown(m->Bottom);
-        g["timeline"] = Shown(m->timeline);
+        auto* clock = m->timeline ? m->timeline->GetComponent<play::Timeline>() : nullptr;
+        g["timeline"] = Shown(m->timeline) && (!clock || !clock->group || clock->group->alpha > 0);
     }
     if (TimeoutGuide* t = TimeoutGuide::single) {
         g["timeoutGuide"] = t->showing();

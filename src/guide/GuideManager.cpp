@@ -136,16 +136,22 @@ void GuideManager::ClosePictureGuide() {
 
 // Hides the bars for the guide; showing them again restores only what the
 // guide hid, so a bar the level itself keeps hidden (untimed play) stays so.
+// The timer bar is only faded out: the clock behind it keeps its own rules
+// (it runs again during the pinch reminder).
 void GuideManager::SetBarsVisible(bool visible) {
     engine::Node* bars[3] = {timeline, Bottom, links::CoinPanelNode()};
     for (int i = 0; i < 3; ++i) {
         engine::Node* n = bars[i];
         if (!n) continue;
-        if (!visible) {
-            if (n->activeSelf()) hiddenBars_[i] = n->life();
-            n->SetActive(false);
-        } else if (!hiddenBars_[i].expired()) {
-            n->SetActive(true);
+        auto* clock = n->GetComponent<play::Timeline>();
+        if (clock && clock->group) {
+            if (!visible && clock->group->alpha > 0) hiddenBars_[i] = n->life();
+            if (!visible) clock->Hide();
+            else if (!hiddenBars_[i].expired()) clock->Show();
+        } else {
+            if (!visible && n->activeSelf()) hiddenBars_[i] = n->life();
+            if (!visible) n->SetActive(false);
+            else if (!hiddenBars_[i].expired()) n->SetActive(true);
         }
         if (visible) hiddenBars_[i].reset();
     }
