@@ -10,14 +10,15 @@ namespace {
 
 class TextJiamiTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Settings::Get().Set("cipher_key", "pwtrk27m"); }
+    // A key of the tests' own; the game's key lives in config/settings.json.
+    void SetUp() override { engine::Settings::Get().Set("cipher_key", "tk-2024x"); }
     void TearDown() override { engine::Settings::Get().Set("cipher_key", ""); }
 };
 
 // Computed independently (openssl enc -aes-128-cbc with the UTF-16LE key as key
 // and vector, then the first byte exchanged with the fifth from the end).
 const char* kPlain = "Index,Picture\r\n1,level_001";
-const char* kCipher = "LpHMfluAR7CtwSljzG/i19RLdjs4H0gxrAhCZuJNK54=";
+const char* kCipher = "4xWVKjOxP6EE0IR9KIEDxrXVQzo/W7HR2/KW4nRBjko=";
 
 TEST_F(TextJiamiTest, EncryptMatchesTheStoredFormat) {
     EXPECT_EQ(TextJiami::Encrypt(kPlain), kCipher);

@@ -267,8 +267,9 @@ bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
     Surface base = NewSurface(), scratch = NewSurface();
     Render(base.get(), out.a);
     std::vector<Box> footprints;
+    std::set<int> touched;
     int used[kChangeCount] = {};
-    for (int tries = 0; tries < 500 && static_cast<int>(out.regions.size()) < spec.differences; ++tries) {
+    for (int tries = 0; tries < 300 + 60 * spec.differences && static_cast<int>(out.regions.size()) < spec.differences; ++tries) {
         double weights[kChangeCount], total = 0;
         for (int t = 0; t < kChangeCount; ++t) total += weights[t] = kWeights[t] / (1 + 2.0 * used[t]);
         double pick = rng.Range(0, total);
@@ -276,14 +277,12 @@ bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
         while (type < kChangeCount - 1 && pick >= weights[type]) pick -= weights[type++];
         Candidate cand;
         if (!MakeCandidate(out.a, static_cast<Change>(type), rng, cand)) continue;
+        if (cand.type != kAdd && touched.count(cand.index)) continue;  // one edit per item
         Box f = cand.footprint;
         f.x0 -= 8;
         f.y0 -= 8;
         f.x1 += 8;
         f.y1 += 8;
-        bool clash = false;
-        for (const Box& o : footprints) clash = clash || f.Meets(o, 6);
-        if (clash) continue;
         int clip[4] = {std::max(0, static_cast<int>(std::floor(f.x0))), std::max(0, static_cast<int>(std::floor(f.y0))),
                        std::min(W, static_cast<int>(std::ceil(f.x1))), std::min(H, static_cast<int>(std::ceil(f.y1)))};
         if (clip[2] - clip[0] < 8 || clip[3] - clip[1] < 8) continue;
@@ -313,6 +312,18 @@ bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
             }
         }
         if (touchesBorder || count < kVisibleMinPixels) continue;
+        // Changes stay apart by their changed pixels; should two edits still
+        // meet, the check of the whole pair below throws the attempt away.
+        Box changedBox{1e9, 1e9, -1e9, -1e9};
+        for (const Point& q : pts) {
+            changedBox.x0 = std::min(changedBox.x0, q.x - 10);
+            changedBox.y0 = std::min(changedBox.y0, q.y - 10);
+            changedBox.x1 = std::max(changedBox.x1, q.x + 10);
+            changedBox.y1 = std::max(changedBox.y1, q.y + 10);
+        }
+        bool clash = false;
+        for (const Box& o : footprints) clash = clash || changedBox.Meets(o, 4);
+        if (clash) continue;
         Region r = FitRegion(pts, count, rng);
         if (r.w > 300 || r.h > 260 || r.w * r.h > 300 * 220) continue;
         double x0, y0, x1, y1;
@@ -335,7 +346,8 @@ bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
         // Keep it.
         if (cand.type == kAdd) out.b.items.push_back(cand.after);
         else out.b.items[static_cast<std::size_t>(cand.index)] = cand.after;
-        footprints.push_back(f);
+        footprints.push_back(changedBox);
+        touched.insert(cand.index);
         out.regions.push_back(r);
         out.changes.push_back(kChangeNames[cand.type]);
         ++used[cand.type];
