@@ -13,6 +13,7 @@
 #include "guide/ScaleRemind.h"
 #include "guide/TimeoutGuide.h"
 #include "play/Timeline.h"
+#include "ui/GuideRewardPanel.h"
 
 namespace guide {
 namespace {
@@ -57,6 +58,7 @@ void Dump(nlohmann::json& j) {
         g["timeoutText"] = t->text ? t->text->text : "";
     }
     if (GuidePanel* p = GuidePanel::single) g["guidePanel"] = Shown(p);
+    g["rewardPanel"] = Shown(ui::GuideRewardPanel::single);
     j["guide"] = g;
 }
 
