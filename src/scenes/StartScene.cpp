@@ -4,7 +4,9 @@
 #include "content/UpdatePanel.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "guide/GuideScene.h"
 #include "play/HintObject.h"
+#include "ui/GamePanels.h"
 #include "state/GameCommon.h"
 #include "state/StartGame.h"
 
@@ -56,6 +58,9 @@ void BuildStartScene(engine::Node& root, int theme) {
     playText->fontSize = 72;
 
     play::HintObject::Build(*canvas, theme);
+    // Panels draw above the menu; the how-to-play panel goes after them.
+    ui::BuildStartPanels(*canvas, theme);
+    guide::BuildGuidePanel(*canvas, theme);
 }
 
 }  // namespace scenes

@@ -25,8 +25,8 @@
 #include "ui/Purchaser.h"
 #define QUIBBLY_HAS_PURCHASER 1
 #endif
-#if __has_include("ads/AdServices.h")
-#include "ads/AdServices.h"
+#if __has_include("ads/ADController.h")
+#include "ads/ADController.h"
 #define QUIBBLY_HAS_AD_SERVICES 1
 #endif
 

@@ -17,6 +17,7 @@
 #include "state/GameData.h"
 #include "state/LevelFormat.h"
 #include "state/TextJiami.h"
+#include "support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,8 @@ void StateTest::SetUp() {
     s.Set("archive_password", "lqnvs3958");
     s.Set("analytics_key", "test-key");
     s.Set("locale", "English");
+    // Downloads started by the persistent objects go nowhere, and stay on this machine.
+    s.Set("content_url", "http://127.0.0.1:" + std::to_string(LoopbackServer::UnusedPort()) + "/");
 
     engine::PreferenceStore::Default().Close();
     engine::PreferenceStore::Default().DeleteAll();

@@ -62,9 +62,17 @@ TEST_F(LoaderTest, NewPlayerGoesIntoPlayAndReturningPlayerToTheMenu) {
 
 TEST_F(LoaderTest, FromLevelSixTheScreenWaitsForTheAppOpenAdvert) {
     MPlayerPrefs::SetString("Install Version", "1.0.0");
-    struct Case { int level; double earliest, latest; };
-    for (Case c : {Case{1, 1.6, 2.1}, Case{5, 1.6, 2.1}, Case{6, 5.0, 5.3}, Case{40, 5.0, 5.3}}) {
-        SCOPED_TRACE(c.level);
+    // The advert arrives after `latency` seconds, or never without fill.
+    struct Case { int level; const char* fill; const char* latency; double earliest, latest; };
+    const Case cases[] = {
+        {1, "0", "1", 1.6, 2.1},   {5, "0", "1", 1.6, 2.1},   {5, "1", "4", 1.6, 2.1},
+        {6, "0", "1", 5.0, 5.3},   {40, "0", "1", 5.0, 5.3},  {6, "1", "3", 3.0, 3.3},
+        {6, "1", "0.5", 1.6, 2.1}, {6, "1", "8", 5.0, 5.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " fill " + c.fill + " latency " + c.latency);
+        engine::Settings::Get().Set("ad_fill_rate", c.fill);
+        engine::Settings::Get().Set("ad_latency", c.latency);
         state::GameCommon::SetLevel(c.level);
         LaunchResult run = Launch();
         EXPECT_EQ(run.scene, "Start_0");
@@ -75,7 +83,8 @@ TEST_F(LoaderTest, FromLevelSixTheScreenWaitsForTheAppOpenAdvert) {
 
 TEST_F(LoaderTest, PercentageCountsUpToSeventyFiveAndStays) {
     MPlayerPrefs::SetString("Install Version", "1.0.0");
-    state::GameCommon::SetLevel(8);  // a long hold at 99 %
+    state::GameCommon::SetLevel(8);  // a long hold at 99 %: no advert comes
+    engine::Settings::Get().Set("ad_fill_rate", "0");
     LaunchResult run = Launch();
     ASSERT_FALSE(run.labels.empty());
     int last = -1;
