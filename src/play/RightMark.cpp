@@ -20,7 +20,8 @@ void RightMark::OnCreate() {
 // The mark image follows the fill mask, so it draws itself in as the mask fills.
 void RightMark::OnLateUpdate(float) {
     if (mark && rectMask) {
-        mark->type = engine::ImageType::Filled;
+        // Fully drawn, it is a plain image again (the cheaper draw).
+        mark->type = rectMask->fillAmount >= 1 ? engine::ImageType::Simple : engine::ImageType::Filled;
         mark->fillAmount = rectMask->fillAmount;
     }
 }

@@ -149,17 +149,60 @@ std::string MarkSprite(int k) {
     return buf;
 }
 
+// -------------------------------------------------------------- background
+
+// Keeps a full-canvas image in place under a clipping band of the canvas.
+class Backdrop : public engine::Behaviour {
+public:
+    Node* canvas = nullptr;
+    void OnLateUpdate(float) override {
+        if (!canvas) return;
+        node()->SetSize(canvas->size());
+        node()->SetWorldPosition(canvas->worldPosition());
+    }
+};
+
+// The background is drawn only where the pictures leave it showing: five
+// bands (above, below, both sides and between the pictures), each clipping the
+// same full-canvas image. The pictures are opaque, so the frame draws each
+// pixel of the screen's largest layers once.
+void BuildBackground(Node* canvas, const Look& look) {
+    Node* bg = Stretched(canvas, "Background");
+    auto band = [&](const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+        Node* b = bg->AddChild(name);
+        b->anchorMin = aMin;
+        b->anchorMax = aMax;
+        b->pivot = pivot;
+        b->localPosition = {pos.x, pos.y, 0};
+        b->sizeDelta = size;
+        b->AddComponent<engine::RectMask>();
+        Node* image = Centered(b, "Image", {0, 0}, {kW, kH});
+        Img(image, look.ui + "bg_game.png");
+        image->AddComponent<Backdrop>()->canvas = canvas;
+    };
+    const float left = (kW - kPictureSize.x) / 2;                   // side margin
+    const float top = kH / 2 - (kPicture1Y - kPictureSize.y / 2);   // picture 1's top above the centre
+    const float bottom = (kPicture2Y + kPictureSize.y / 2) - kH / 2;  // picture 2's bottom below it
+    const float gapTop = kH / 2 - (kPicture1Y + kPictureSize.y / 2);
+    const float gapBottom = kH / 2 - (kPicture2Y - kPictureSize.y / 2);
+    band("Left", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {left, 0});
+    band("Right", {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {left, 0});
+    band("Above", {0.5f, 0.5f}, {0.5f, 1}, {0.5f, 0}, {0, top}, {kPictureSize.x, -top});
+    band("Below", {0.5f, 0}, {0.5f, 0.5f}, {0.5f, 1}, {0, -bottom}, {kPictureSize.x, -bottom});
+    band("Between", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, gapTop}, {kPictureSize.x, gapTop - gapBottom});
+}
+
 // ----------------------------------------------------------------- picture
 
 play::Picture* BuildPicture(Node* pictures, const std::string& name, float designY, play::PicScaleCtrl* ctrl,
                             Node* fx, const Look& look) {
     Node* holder = Centered(pictures, name, MidPos(kW / 2, designY), kPictureSize);
-    Img(Centered(holder, "Shadow", {0, -8}, kPictureSize + Vec2{26, 26}), "", look.rimShadow);
-    Img(Centered(holder, "Border", {0, 0}, kPictureSize + Vec2{18, 18}), "", look.rim);
+    // Rings only: nothing is drawn under the picture itself.
+    Img(Centered(holder, "Shadow", {0, -8}, kPictureSize + Vec2{26, 26}), "", look.rimShadow)->outlineOnly = 13;
+    Img(Centered(holder, "Border", {0, 0}, kPictureSize + Vec2{18, 18}), "", look.rim)->outlineOnly = 9;
 
     Node* window = Stretched(holder, "Window");
     window->AddComponent<engine::RectMask>();
-    Img(window, "", look.window);
     Node* frame = Stretched(window, "Frame");
     frame->sizeDelta = {-kPictureSize.x, -kPictureSize.y};  // a point at the centre
     Node* frameLU = Box(window, "FrameLeftUp", {0, 1}, {0, 0}, {0, 0});
@@ -173,7 +216,7 @@ play::Picture* BuildPicture(Node* pictures, const std::string& name, float desig
     scale->frameBottomRight = frameBR;
 
     Node* image = Stretched(content, "Image");
-    auto* img = Img(image, "", Color::White(), true);
+    auto* img = Img(image, "", look.window, true);
     auto* pic = image->AddComponent<play::Picture>();
     pic->picture = img;
     pic->pictureScale = scale;
@@ -189,6 +232,9 @@ play::Picture* BuildPicture(Node* pictures, const std::string& name, float desig
         rectMask->fillMethod = engine::FillMethod::Radial360;
         rectMask->fillOrigin = 2;
         rectMask->fillAmount = 0;
+        // Its fill drives the mark's own fill; the nearly clear image itself
+        // need not be drawn.
+        rectMask->SetEnabled(false);
         auto* mark = Img(Centered(m, "Mark", {0, 0}, {100, 100}), MarkSprite(0));
         mark->type = engine::ImageType::Filled;
         mark->fillMethod = engine::FillMethod::Radial360;
@@ -352,7 +398,7 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     canvas->tag = "maincanvas";
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
-    Img(Stretched(canvas, "Background"), look.ui + "bg_game.png");
+    BuildBackground(canvas, look);
 
     // The controller first, so every piece finds it when created.
     Node* playNode = Stretched(canvas, "Play");
