@@ -258,7 +258,14 @@ void Hedgehog(const Pen& p, const Item& it) {
     }
     cairo_line_to(cr, 30, -4);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -56, -4);
+    // Spines stay brown whatever the palette; the palette only tints them.
+    Color spines = Mix(it.c[0], Rgb(0x7a5640), 0.7);
+    p.Shape(spines, -56, -4);
+    for (int i = 1; i < spikes; i += 2) {
+        double a = kPi + kPi * i / spikes;
+        p.Line(-4 + std::cos(a) * 20, -4 + std::sin(a) * 19, -4 + std::cos(a) * 42, -4 + std::sin(a) * 40,
+               Darker(spines, 0.25), 2.2);
+    }
     cairo_move_to(cr, 14, -4);
     cairo_curve_to(cr, 18, -36, 40, -30, 56, -12);
     cairo_curve_to(cr, 50, -4, 30, -2, 14, -4);

@@ -206,14 +206,16 @@ void Garden(Composer& c) {
     Color wood = Hsl(r.Range(20, 40), r.Range(0.2, 0.5), r.Range(0.72, 0.85));
     for (double x = 125; x < W; x += 250)
         c.Add("fence", x, fy, 70, wood, Rgb(0), Rgb(0), 1, x - 10, fy, x + 10, fy);
-    c.Scatter("tree", 60, fy - 10, W - 60, fy, 150, 170, Green(r, 0.45), Rgb(0x8a5a3c), Hsl(r.Range(0, 40), 0.8, 0.55), 0, 0.1);
-    int bushes = r.Int(2, 3);
+    int trees = r.Int(1, 2);
+    for (int i = 0; i < trees; ++i)
+        c.Scatter("tree", 60, fy - 10, W - 60, fy, 150, 170, Green(r, 0.45), Rgb(0x8a5a3c), Hsl(r.Range(0, 40), 0.8, 0.55), 0, 0.1);
+    int bushes = r.Int(3, 4);
     for (int i = 0; i < bushes; ++i)
         c.Scatter("bush", 50, fy + 10, W - 50, fy + 60, 65, 80, Green(r, 0.42), Rgb(0), p.Pick(r), 2, 0.05);
     Ground g{hz, fy, fy + 120};
-    Flowers(c, g, r.Int(5, 8), p);
+    Flowers(c, g, r.Int(7, 10), p);
     static const std::vector<std::string> critters = {"cat", "dog", "chick", "frog", "snail", "rabbit", "hedgehog"};
-    int na = r.Int(1, 3);
+    int na = r.Int(2, 3);
     for (int i = 0; i < na; ++i) {
         std::string k = r.Pick(critters);
         Color fur = k == "chick" ? Rgb(0xffd84a) : k == "frog" ? Hsl(100, 0.55, 0.5)
