@@ -4,9 +4,18 @@
 
 #include <vector>
 
+#include "play/Picture.h"
+#include "play/PictureControl.h"
+#include "play/PictureScale.h"
+#include "play/Timeline.h"
 #include "support/PanelFixture.h"
+#include "ui/GamePanels.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
+#include "ui/PausePanel.h"
+#include "ui/QuitPanel.h"
+#include "ui/ShoppingPanel.h"
+#include "ui/SkipPanel.h"
 
 namespace {
 
@@ -190,6 +199,115 @@ TEST_F(PanelManagerTest, MissingControllerIsIgnored) {
     manager->OpenSwitchPanel();
     EXPECT_EQ(manager->activePanel.get(), nullptr);
     EXPECT_FALSE(MaskShown());
+}
+
+// --- in the game scene, with the real pause, shop and skip panels ---
+
+class PanelManagerInLevelTest : public testsupport::PanelPlayTest {
+protected:
+    PanelManager& pm() { return *PanelManager::single; }
+    Panel* pause() { return pm().pausePanel(); }
+    Panel* shop() { return pm().shopPanel(); }
+    float MaskAlpha() { return pm().mask->color.a; }
+    bool ZoomOn() { return pc().picture_1->pictureScale->enable; }
+    void PressBack() {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::KeyDown;
+        e.key = engine::Key::Escape;
+        engine->input.Push(e);
+        engine->Step();
+        e.type = engine::InputEvent::Type::KeyUp;
+        engine->input.Push(e);
+        engine->Step();
+    }
+};
+
+TEST_F(PanelManagerInLevelTest, ShopFromPauseStacksAndComesBackAtOnce) {
+    StartGame();
+    ui::PausePanel::single->Open();
+    Run(0.5);
+    ui::ShoppingPanel::single->Open();
+    EXPECT_EQ(pm().activePanel.get(), pause());
+    EXPECT_EQ(pm().subPanel.get(), shop());
+    Frames(1);
+    EXPECT_NEAR(MaskAlpha(), 0.65f, 1e-4);
+    Run(0.3);
+    EXPECT_NEAR(pause()->node()->localScale.x, 0.f, 1e-4);
+    Run(0.2);
+    EXPECT_NEAR(shop()->node()->localPosition.y, 0.f, 1e-3);
+
+    ui::ShoppingPanel::single->ClosePanel();
+    EXPECT_FLOAT_EQ(pause()->node()->localScale.x, 1.f);  // at once
+    EXPECT_EQ(pm().activePanel.get(), pause());
+    Run(0.5);
+    EXPECT_TRUE(pm().mask->node()->activeSelf());
+    EXPECT_TRUE(play::Timeline::single->pause);
+}
+
+TEST_F(PanelManagerInLevelTest, SkipPanelCannotOpenOverThePausePanel) {
+    StartGame();
+    pm().OpenPausePanel();
+    pm().OpenSkipPanel();
+    EXPECT_EQ(pm().activePanel.get(), pause());
+    EXPECT_EQ(pm().subPanel.get(), nullptr);
+    EXPECT_FALSE(pm().skipPanel()->node()->activeSelf());
+}
+
+TEST_F(PanelManagerInLevelTest, BackKeyPausesAndResumesTheLevel) {
+    StartGame();
+    PressBack();
+    EXPECT_EQ(pm().activePanel.get(), pause());
+    EXPECT_TRUE(play::Timeline::single->pause);
+    Run(0.5);
+    PressBack();
+    EXPECT_EQ(pm().activePanel.get(), nullptr);
+    EXPECT_FALSE(play::Timeline::single->pause);
+}
+
+TEST_F(PanelManagerInLevelTest, PicturesDoNotZoomWhileAPanelShows) {
+    StartGame();
+    Frames(1);
+    EXPECT_TRUE(ZoomOn());
+    pm().OpenPausePanel();
+    Frames(1);
+    EXPECT_FALSE(ZoomOn());
+    pm().ClosePausePanel();
+    Run(0.4);
+    Frames(1);
+    EXPECT_TRUE(ZoomOn());
+}
+
+// --- on the start screen ---
+
+class PanelManagerStartTest : public testsupport::PanelTest {};
+
+TEST_F(PanelManagerStartTest, BackKeyOpensTheQuitPanelAndNoCloses) {
+    engine->RegisterScene("Start_0", [](engine::Node& root) {
+        engine::Node* c = root.AddChild("Canvas");
+        c->AddComponent<engine::Canvas>();
+        c->AddComponent<engine::CanvasScaler>();
+        c->tag = "maincanvas";
+        ui::BuildStartPanels(*c, 0);
+    });
+    canvas->tag = "";
+    engine->LoadScene("Start_0");
+    Frames(6);
+    ASSERT_EQ(engine->activeSceneName(), "Start_0");
+    ASSERT_NE(ui::QuitPanel::single, nullptr);
+    PressBack();
+    Panel* quit = PanelManager::single->quitPanel();
+    EXPECT_EQ(PanelManager::single->activePanel.get(), quit);
+    Run(0.5);
+    Tap(quit->node()->Find("No"));
+    Run(0.5);
+    EXPECT_EQ(PanelManager::single->activePanel.get(), nullptr);
+    EXPECT_FALSE(quit->node()->activeSelf());
+    EXPECT_FALSE(engine->quitRequested());
+
+    PressBack();
+    Run(0.5);
+    Tap(quit->node()->Find("Yes"));
+    EXPECT_TRUE(engine->quitRequested());
 }
 
 }  // namespace
