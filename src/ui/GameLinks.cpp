@@ -3,6 +3,7 @@
 #include "effects/ButtonColor.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "guide/GuideManager.h"
 #include "play/HintObject.h"
 #include "play/PictureControl.h"
 #include "play/Timeline.h"
@@ -34,9 +35,10 @@ void SetPictureScaleEnable(bool enable) {
     if (auto* p = play::PictureControl::single) p->SetPictureScaleEnable(enable);
 }
 
-// Not in this build yet: the guide, the daily task panel, the album panel and
-// the cross-promotion strip. No scene holds them, so they are absent.
-bool GuideHasFocus() { return false; }
+bool GuideHasFocus() { return guide::GuideManager::single && guide::GuideManager::single->isfocus; }
+
+// Not in this build yet: the daily task panel, the album panel and the
+// cross-promotion strip. No scene holds them, so they are absent.
 bool DailyTaskVisible() { return false; }
 void DailyTaskClose() {}
 void DailyTaskRefresh() {}
