@@ -246,7 +246,7 @@ GuideManager* BuildGameGuide(Node& canvas, int theme) {
     rect->SetActive(false);
     gm->rectGuideMask = rm;
     GuideHand* titleHand = AddHand(layer, "HandLevelText", theme);
-    Node* hint = AddNode(titleHand->node(), "Text", {620, 120}, {120, -150});
+    Node* hint = AddNode(titleHand->node(), "Text", {620, 120}, {-60, -170});
     auto* ht = AddLocalText(hint, "Guide", "Guide_SpecialLevel", 44, Color::White());
     ht->outlineColor = Color(0, 0, 0, 0.6f);
     ht->outlineWidth = 3;
