@@ -119,6 +119,9 @@ Platform::~Platform() {
     if (window_) SDL_DestroyWindow(window_);
     if (audioOpened_) AudioDevice::Get().Close();
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Nothing of SDL left in use: let it release what it holds besides the
+    // subsystems (its D-Bus connection among them).
+    if (videoInit_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 engine::Vec2 Platform::outputSize() const {

@@ -16,6 +16,11 @@
 #include "scenes/DemoScene.h"
 #include "support/Xvfb.h"
 
+// The display libraries (D-Bus, X11, the GL driver) keep allocations past
+// exit that the leak checker reports; the same drawing code runs under it
+// headless in the renderer's unit tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 class PlatformWindow : public ::testing::Test {

@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 using engine::Color;
 using engine::Node;
 
+// The display libraries (D-Bus, X11, the GL driver) keep allocations past
+// exit that the leak checker reports; the same drawing code runs under it
+// headless in the renderer's unit tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 constexpr int kW = 270, kH = 480;
