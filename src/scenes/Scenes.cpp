@@ -4,6 +4,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoaderScene.h"
+#include "ui/PanelScript.h"
 #if __has_include("scenes/DemoScene.h")
 #include "scenes/DemoScene.h"
 #endif
@@ -18,6 +19,7 @@ std::string RegisterAll(engine::Engine& engine) {
 #endif
     RegisterStateScenes(engine);
     RegisterGameScenes(engine);
+    ui::RegisterPanelScript();
     return kLoaderScene;
 }
 

@@ -1,0 +1,125 @@
+#include "ui/PanelScript.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ADController.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Script.h"
+#include "engine/Settings.h"
+#include "play/PictureControl.h"
+#include "ui/Panel.h"
+#include "ui/Purchaser.h"
+
+namespace ui {
+
+namespace {
+
+using engine::ScriptLine;
+using engine::ScriptRunner;
+
+engine::Node* Resolve(const std::string& path) {
+    auto split = [&](const std::string& prefix) { return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : ""; };
+    if (auto rest = split("advert:"); !rest.empty()) {
+        auto* c = ads::ADController::single;
+        engine::Node* canvas = c && c->configclient ? c->configclient->canvas() : nullptr;
+        return canvas ? canvas->Find(rest) : nullptr;
+    }
+    if (auto rest = split("store:"); !rest.empty()) {
+        Purchaser* p = Purchaser::_instance;
+        engine::Node* canvas = p && p->store ? p->store->canvas() : nullptr;
+        return canvas ? canvas->Find(rest) : nullptr;
+    }
+    engine::Node* canvas = FindWithTag("maincanvas");
+    return canvas ? canvas->Find(path) : nullptr;
+}
+
+void Touch(engine::Engine* e, engine::InputEvent::Type type, engine::Vec2 at, bool mouse) {
+    engine::InputEvent ev;
+    if (mouse) type = type == engine::InputEvent::Type::TouchDown ? engine::InputEvent::Type::MouseDown
+                                                                    : engine::InputEvent::Type::MouseUp;
+    ev.type = type;
+    ev.position = at;
+    e->input.Push(ev);
+}
+
+nlohmann::json AdsDump() {
+    nlohmann::json j;
+    auto* c = ads::ADController::single;
+    platform::AdNetwork* net = c ? c->configclient.get() : nullptr;
+    if (!net) return j;
+    using platform::AdFormat;
+    for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen}) {
+        j["loaded"][platform::AdFormatName(f)] = net->IsLoaded(f);
+        j["shown"][platform::AdFormatName(f)] = net->shownCount(f);
+    }
+    j["showing"] = net->showing() ? nlohmann::json(platform::AdFormatName(net->showingFormat())) : nlohmann::json();
+    j["banner"] = net->bannerVisible();
+    return j;
+}
+
+}  // namespace
+
+void RegisterPanelScript() {
+    ScriptRunner::RegisterCommand(
+        "press", [](const ScriptLine& l) -> std::string { return l.args.size() == 1 ? "" : "press takes one node path"; },
+        [](ScriptRunner& r, const ScriptLine& l, std::vector<ScriptRunner::Action>& out) {
+            engine::Engine* e = &r.engine();
+            std::string path = l.args[0];
+            bool mouse = engine::Settings::Get().GetString("script_pointer") == "mouse";
+            auto at = std::make_shared<engine::Vec2>();
+            auto ok = std::make_shared<bool>(false);
+            out.push_back({[e, path, mouse, at, ok] {
+                               engine::Node* n = Resolve(path);
+                               *ok = n && n->activeInHierarchy();
+                               if (!*ok) {
+                                   engine::LogWarning("press: no node showing at " + path);
+                                   return;
+                               }
+                               *at = n->WorldMatrix().Apply(n->rect().Center());
+                               Touch(e, engine::InputEvent::Type::TouchDown, *at, mouse);
+                           },
+                           1});
+            out.push_back({[e, mouse, at, ok] {
+                               if (*ok) Touch(e, engine::InputEvent::Type::TouchUp, *at, mouse);
+                           },
+                           1});
+        });
+    ScriptRunner::RegisterCommand(
+        "untimed", [](const ScriptLine& l) -> std::string { return l.args.empty() ? "" : "untimed takes no arguments"; },
+        [](ScriptRunner&, const ScriptLine&, std::vector<ScriptRunner::Action>& out) {
+            out.push_back({[] {
+                               auto* pc = play::PictureControl::single;
+                               if (!pc) {
+                                   engine::LogWarning("untimed: no level on screen");
+                                   return;
+                               }
+                               pc->TimeLimitMode = false;
+                               pc->Init(90);
+                           },
+                           1});
+        });
+    ScriptRunner::RegisterCommand(
+        "advert",
+        [](const ScriptLine& l) -> std::string {
+            return l.args.size() == 1 && l.args[0] == "close" ? "" : "advert: expected 'advert close'";
+        },
+        [](ScriptRunner&, const ScriptLine&, std::vector<ScriptRunner::Action>& out) {
+            out.push_back({[] {
+                               auto* c = ads::ADController::single;
+                               if (c && c->configclient) c->configclient->CloseShown();
+                           },
+                           1});
+        });
+    ScriptRunner::AddDumpProvider("ads", [](nlohmann::json& j) {
+        j["ads"] = AdsDump();
+        nlohmann::json pending = nlohmann::json::array();
+        if (Purchaser* p = Purchaser::_instance; p && p->store)
+            for (auto& pp : p->store->PendingPurchases()) pending.push_back(pp.productId);
+        j["purchases"] = pending;
+    });
+}
+
+}  // namespace ui
