@@ -21,7 +21,6 @@ void SpendCoin(int cost);
 void UpdateCoin();
 void OpenRatePanel();
 void ShowInterAd();
-void OpenPausePanel();
 
 // --- downloads ---
 void StartDownload();

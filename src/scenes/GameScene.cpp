@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "guide/GuideScene.h"
 #include "modes/SpecialSwitch.h"
 #include "play/Difference.h"
 #include "play/EndLevelCover.h"
@@ -24,21 +25,11 @@
 #include "play/Timeline.h"
 #include "play/TouchArea.h"
 #include "state/GameCommon.h"
-#include "ui/Panel.h"
-#include "ui/PanelManager.h"
-#if __has_include("ui/GamePanels.h")
 #include "ui/CoinPanel.h"
 #include "ui/GamePanels.h"
-#define GAME_HAS_PANELS 1
-#endif
-#if __has_include("ui/PauseButton.h")
+#include "ui/Panel.h"
+#include "ui/PanelManager.h"
 #include "ui/PauseButton.h"
-#define GAME_HAS_PAUSE_BUTTON 1
-#endif
-#if __has_include("guide/GuideScene.h")
-#include "guide/GuideScene.h"
-#define GAME_HAS_GUIDE 1
-#endif
 
 namespace scenes {
 namespace {
@@ -427,16 +418,8 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     Node* pause = Box(top, "PauseBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
     Img(pause, look.ui + "btn_round.png", Color::White(), true);
     Img(Centered(pause, "Icon", {0, 4}, {72, 72}), look.ui + "icon_pause.png");
-#ifdef GAME_HAS_PAUSE_BUTTON
     pause->AddComponent<engine::Button>()->targetGraphic = pause->GetComponent<Image>();
     pause->AddComponent<ui::PauseButton>();
-#else
-    Clickable(pause, [] {
-        play::links::PlayClick();
-        engine::Log("Pause");
-        play::links::OpenPausePanel();
-    });
-#endif
     Node* back = Box(top, "BackBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
     Img(back, look.ui + "btn_round.png", Color::White(), true);
     Img(Centered(back, "Icon", {-4, 4}, {72, 72}), look.ui + "icon_back.png");
@@ -444,14 +427,12 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     back->SetActive(false);
     levelText->pauseBtn = pause;
     levelText->backBtn = back;
-#ifdef GAME_HAS_PANELS
     if (Node* coins = ui::BuildCoinCounter(*top, options.theme)) {
         coins->anchorMin = coins->anchorMax = {0.5f, 1};
         Vec2 at = TopPos(888, 96);
         coins->localPosition = {at.x, at.y, 0};
         coins->localScale = {0.85f, 0.85f};
     }
-#endif
 
     play::Timeline* timeline = BuildTimeline(canvas, look);
     play::FoundCounter* fcounter = BuildCounter(canvas, "FoundCounter", 5, 84, 104, look);
@@ -523,15 +504,9 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     pc->specialSkipItem = sskip->node();
     pc->levelTextNode = caption;
 
-#ifdef GAME_HAS_PANELS
     ui::BuildGamePanels(*canvas, options.theme);
-#else
-    ui::AddPanelManager(*canvas);
-#endif
     BuildSwitchPanel(canvas, look);
-#ifdef GAME_HAS_GUIDE
     guide::BuildGameGuide(*canvas, options.theme);
-#endif
     play::HintObject::Build(*canvas, options.theme);
 }
 

@@ -9,6 +9,8 @@
 #include "play/PictureControl.h"
 #include "play/RightMark.h"
 #include "scenes/GameScene.h"
+#include "ui/FailPanel.h"
+#include "ui/SuccessPanel.h"
 
 namespace testsupport {
 
@@ -122,9 +124,17 @@ engine::Vec2 PlayTest::EmptySpot() const {
 
 void PlayTest::FindAll() {
     for (int i = 0; i < pc().difCount; ++i) {
+        int before = pc().foundCount;
         TapDiff(i);
         Frames(1);
+        EXPECT_EQ(pc().foundCount, before + 1) << "the tap on difference " << i << " found nothing";
     }
+}
+
+void PlayTest::CloseResult() {
+    if (auto* s = ui::SuccessPanel::single; s && s->node()->activeSelf()) s->Close();
+    if (auto* f = ui::FailPanel::single; f && f->node()->activeSelf()) f->Close();
+    Run(0.5);
 }
 
 }  // namespace testsupport

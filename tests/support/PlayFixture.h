@@ -40,8 +40,11 @@ protected:
     void TapDiff(int i, int picture = 1);
     // A world point on picture 1 that lies in no difference.
     engine::Vec2 EmptySpot() const;
-    // Finds every difference of the level, one after another.
+    // Finds every difference of the level, one after another; each tap must find.
     void FindAll();
+    // Closes the success or failure panel a level ended with, as its buttons do,
+    // so that the next level can be played.
+    void CloseResult();
 
     play::PictureControl& pc() const;
     play::Picture& pic(int n) const;

@@ -14,6 +14,8 @@
 #include "play/Timeline.h"
 #include "state/GameCommon.h"
 #include "support/PlayFixture.h"
+#include "ui/FailPanel.h"
+#include "ui/SuccessPanel.h"
 
 using namespace testsupport;
 
@@ -64,8 +66,11 @@ TEST_F(PictureControlTest, UntimedPlayFailsOnTheFifthWrongTapTimedPlayOnlyCostsT
     TapWorld(EmptySpot());
     EXPECT_EQ(pc().wrongCount, 5);
     EXPECT_FALSE(pc().isStart);
+    Run(0.5);
+    EXPECT_TRUE(ui::FailPanel::single->node()->activeSelf());
 
     pc().TimeLimitMode = true;
+    CloseResult();
     pc().Init(90);
     pc().timeline->timeCount = 80;
     for (int i = 0; i < 7; ++i) TapWorld(EmptySpot());
@@ -107,6 +112,7 @@ TEST_F(PictureControlTest, WinningATenthLevelUnlocksOneSpecialLevel) {
         FindAll();
         EXPECT_EQ(Pref("SpecialPictureCount"), c.unlockedAfter) << c.level;
         Run(2.1);
+        CloseResult();
     }
 }
 
@@ -127,6 +133,7 @@ TEST_F(PictureControlTest, MilestoneLevelFifteenChecksTheCountsAndResetsThem) {
         EXPECT_EQ(Pref("Total_LevelPass"), 1) << c.passes;
         EXPECT_EQ(Pref("Total_AdsCount"), 0) << c.passes;
         Run(2.1);
+        CloseResult();
     }
 }
 
@@ -233,6 +240,7 @@ TEST_F(PictureControlTest, ASpecialWinAfterAMilestoneDoesNotCheckThatMilestoneAg
     int statusReports = CountReports("levelcomplete30");
     ASSERT_GT(statusReports, 0);
     Run(2.1);
+    CloseResult();
     pc().SetSpecialLevel(true);
     pc().InitSpecialLevel(180);
     FindAll();

@@ -11,6 +11,7 @@
 #include "play/TimeItem.h"
 #include "play/Timeline.h"
 #include "support/PlayFixture.h"
+#include "ui/ShoppingPanel.h"
 
 using namespace testsupport;
 
@@ -71,6 +72,8 @@ TEST_F(PlayItemTest, WithNineCoinsAndNoFreeHintsNothingIsChargedOrShown) {
     prefs().SetInt("Total Coin", 9);
     StartGame();
     hint().OnClick();
+    Run(0.5);
+    EXPECT_TRUE(ui::ShoppingPanel::single->node()->activeSelf());
     EXPECT_EQ(Coins(), 9);
     EXPECT_EQ(pc().hintCount, 0);
     for (auto* m : pic(1).rightMark) EXPECT_FALSE(m->ishint);

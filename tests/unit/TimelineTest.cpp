@@ -98,6 +98,7 @@ TEST_F(TimelineTest, AQuickWinCountsForTheDailyTaskASlowOneDoesNot) {
     FindAll();
     EXPECT_EQ(prefs.GetInt("DailyTask_Jindu_LimitTimeClear"), 1);
     Run(2.1);
+    CloseResult();
     pc().Init(90);
     Run(31);
     FindAll();
