@@ -5,7 +5,7 @@
 #include "levels/Backdrops.h"
 #include "levels/Scene.h"
 
-namespace tools::art {
+namespace tools::pict {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -378,4 +378,4 @@ void DrawBackdrop(cairo_t* cr, const Backdrop& bg, int w, int h) {
     cairo_restore(cr);
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -1,5 +1,5 @@
 #pragma once
-namespace tools::art {
+namespace tools::pict {
 // Backdrop styles (Backdrop::style).
 enum BackdropStyle { kOutdoor = 0, kRoom, kStreet, kBeach, kUnderwater, kTabletop, kSpace };
-}  // namespace tools::art
+}  // namespace tools::pict

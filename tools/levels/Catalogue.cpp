@@ -33,7 +33,7 @@ std::vector<std::string> ThemeRun(Rng& rng, std::size_t n, const std::vector<std
 Plan MakePlan(std::uint64_t seed, bool small) {
     Plan plan;
     Rng rng(seed, "catalogue");
-    const auto& themes = art::ThemeNames();
+    const auto& themes = pict::ThemeNames();
     const int mainCount = small ? 4 : 300;
     const int specialCount = small ? 2 : 12;
     const int albumCount = small ? 2 : 12;

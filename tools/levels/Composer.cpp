@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tools::art {
+namespace tools::pict {
 
 Palette MakePalette(Rng& rng, double saturation, double lightness) {
     Palette p;
@@ -92,4 +92,4 @@ int Composer::Scatter(const std::string& kind, double zx0, double zy0, double zx
     return -1;
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -6,7 +6,7 @@
 #include "common/Rng.h"
 #include "levels/Scene.h"
 
-namespace tools::art {
+namespace tools::pict {
 
 struct Palette {
     std::vector<Color> colors;  // lively colours for objects
@@ -53,4 +53,4 @@ private:
 // and the bottom edge.
 double DepthSize(double y, double horizon, double far, double near);
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -11,7 +11,7 @@
 namespace tools {
 namespace {
 
-using namespace art;
+using namespace pict;
 constexpr double kPi = 3.14159265358979323846;
 
 void Sunburst(cairo_t* cr, double cx, double cy, Color a, Color b) {

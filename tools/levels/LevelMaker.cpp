@@ -16,8 +16,8 @@
 namespace tools {
 namespace {
 
-using art::Item;
-using art::Scene;
+using pict::Item;
+using pict::Scene;
 
 constexpr int W = kPictureWidth, H = kPictureHeight;
 
@@ -34,7 +34,7 @@ void Render(cairo_surface_t* s, const Scene& scene, const int* clip = nullptr) {
         cairo_rectangle(cr, clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
         cairo_clip(cr);
     }
-    art::DrawScene(cr, scene);
+    pict::DrawScene(cr, scene);
     cairo_destroy(cr);
     cairo_surface_flush(s);
 }
@@ -59,15 +59,15 @@ struct Box {
 
 Box BoundsOf(const Item& it) {
     Box b;
-    art::ItemBounds(it, b.x0, b.y0, b.x1, b.y1);
+    pict::ItemBounds(it, b.x0, b.y0, b.x1, b.y1);
     return b;
 }
 
-art::Color Recoloured(art::Color c, Rng& rng) {
+pict::Color Recoloured(pict::Color c, Rng& rng) {
     double h, s, l;
-    art::ToHsl(c, h, s, l);
+    pict::ToHsl(c, h, s, l);
     double nl = l > 0.5 ? l - rng.Range(0.28, 0.38) : l + rng.Range(0.28, 0.38);
-    return art::Hsl(h + rng.Range(70, 290), std::max(s, 0.5), std::clamp(nl, 0.12, 0.9));
+    return pict::Hsl(h + rng.Range(70, 290), std::max(s, 0.5), std::clamp(nl, 0.12, 0.9));
 }
 
 // One candidate edit applied to a copy of the scene.
@@ -84,10 +84,10 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.fixed || !it.visible) continue;
-        const art::Kind& k = art::KindOf(it);
+        const pict::Kind& k = pict::KindOf(it);
         if (type == kMirror && !k.mirrorable) continue;
         if (type == kDetail && k.detailMask == 0 && k.countMax <= k.countMin) continue;
-        if (type == kTurn && k.anchor != art::Anchor::Centre) continue;
+        if (type == kTurn && k.anchor != pict::Anchor::Centre) continue;
         // Some things have one natural colour: a navy sun is a puzzle of its own.
         static const std::set<std::string> fixedColour = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
         if (type == kRecolour && fixedColour.count(k.name)) continue;
@@ -96,7 +96,7 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
     if (pool.empty()) return false;
     int idx = rng.Pick(pool);
     Item it = items[static_cast<std::size_t>(idx)];
-    const art::Kind& k = art::KindOf(it);
+    const pict::Kind& k = pict::KindOf(it);
     switch (type) {
     case kRemove: it.visible = false; break;
     case kAdd: {
@@ -137,9 +137,9 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
     case kMirror: it.flip = !it.flip; break;
     case kMove: {
         double d = rng.Range(30, 48);
-        if (k.anchor == art::Anchor::Bottom && it.zy1 - it.zy0 < 1) {
+        if (k.anchor == pict::Anchor::Bottom && it.zy1 - it.zy0 < 1) {
             it.x += rng.Chance(0.5) ? d : -d;
-        } else if (k.anchor == art::Anchor::Bottom) {
+        } else if (k.anchor == pict::Anchor::Bottom) {
             it.x += rng.Chance(0.5) ? d : -d;
             it.y += rng.Range(-10, 10);
         } else {
@@ -259,7 +259,7 @@ struct Attempt {
 };
 
 bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
-    out.a = art::ComposeTheme(spec.theme, rng);
+    out.a = pict::ComposeTheme(spec.theme, rng);
     out.a.flatStyle = spec.flat;
     out.b = out.a;
     out.regions.clear();

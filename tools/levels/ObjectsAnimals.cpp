@@ -3,7 +3,7 @@
 
 #include "levels/Scene.h"
 
-namespace tools::art {
+namespace tools::pict {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -375,4 +375,4 @@ std::vector<Kind> AnimalKinds() {
     };
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

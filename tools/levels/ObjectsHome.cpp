@@ -3,7 +3,7 @@
 
 #include "levels/Scene.h"
 
-namespace tools::art {
+namespace tools::pict {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -363,4 +363,4 @@ std::vector<Kind> HomeKinds() {
     };
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -3,7 +3,7 @@
 
 #include "levels/Scene.h"
 
-namespace tools::art {
+namespace tools::pict {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -427,4 +427,4 @@ std::vector<Kind> ToyKinds() {
     };
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tools::art {
+namespace tools::pict {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
@@ -167,9 +167,9 @@ void Pen::Shadow(double cx, double cy, double rx, double ry, double alpha) const
     cairo_fill(cr);
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict
 
-namespace tools::art {
+namespace tools::pict {
 
 void Pen::Blobs(const double* c, int n, Color fill, double y0, double y1) const {
     if (!flat) {
@@ -196,4 +196,4 @@ void Pen::Blobs(const double* c, int n, Color fill, double y0, double y1) const 
     cairo_fill(cr);
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

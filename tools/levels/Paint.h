@@ -4,7 +4,7 @@
 // round joins, a small shine on rounded forms).
 #include <cairo.h>
 
-namespace tools::art {
+namespace tools::pict {
 
 struct Color {
     double r = 0, g = 0, b = 0, a = 1;
@@ -50,4 +50,4 @@ struct Pen {
     void Blobs(const double* circles, int n, Color fill, double y0, double y1) const;
 };
 
-}  // namespace tools::art
+}  // namespace tools::pict

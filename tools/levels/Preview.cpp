@@ -30,10 +30,10 @@ int Preview(const std::vector<std::string>& args) {
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw * cols, ch * rows);
     for (int i = 0; i < count; ++i) {
         Rng rng(seed + static_cast<std::uint64_t>(i), theme);
-        art::Scene s = art::ComposeTheme(theme, rng);
+        pict::Scene s = pict::ComposeTheme(theme, rng);
         cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 921, 614);
         cairo_t* cr = cairo_create(one);
-        art::DrawScene(cr, s);
+        pict::DrawScene(cr, s);
         cairo_destroy(cr);
         cairo_t* sc = cairo_create(sheet);
         cairo_translate(sc, (i % cols) * cw, (i / cols) * ch);

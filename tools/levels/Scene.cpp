@@ -6,7 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
-namespace tools::art {
+namespace tools::pict {
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> all = [] {
@@ -104,4 +104,4 @@ void DrawScene(cairo_t* cr, const Scene& scene) {
     }
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -10,7 +10,7 @@
 
 #include "levels/Paint.h"
 
-namespace tools::art {
+namespace tools::pict {
 
 enum class Anchor { Bottom, Centre };
 
@@ -83,4 +83,4 @@ std::vector<Kind> SeaKinds();
 std::vector<Kind> AnimalKinds();
 std::vector<Kind> StreetKinds();
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -9,7 +9,7 @@
 #include "levels/Backdrops.h"
 #include "levels/Composer.h"
 
-namespace tools::art {
+namespace tools::pict {
 namespace {
 
 constexpr double W = 921, H = 614;
@@ -663,4 +663,4 @@ Scene ComposeTheme(const std::string& theme, Rng& rng) {
     return s;
 }
 
-}  // namespace tools::art
+}  // namespace tools::pict

@@ -7,11 +7,11 @@
 #include "common/Rng.h"
 #include "levels/Scene.h"
 
-namespace tools::art {
+namespace tools::pict {
 
 // Every theme name, in a fixed order.
 const std::vector<std::string>& ThemeNames();
 // Builds a scene of the theme; throws for an unknown theme.
 Scene ComposeTheme(const std::string& theme, Rng& rng);
 
-}  // namespace tools::art
+}  // namespace tools::pict
