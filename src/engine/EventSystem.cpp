@@ -64,7 +64,10 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
-void EventSystem::Reset() { pointers_.clear(); }
+void EventSystem::Reset() {
+    pointers_.clear();
+    lives_.clear();
+}
 
 void EventSystem::Hover(PointerEventData& p, Node* hit) {
     if (hit == p.pointerEnter) return;
@@ -127,10 +130,12 @@ void EventSystem::Release(PointerEventData& p, bool cancel) {
 }
 
 void EventSystem::Process(const Input& input) {
-    // Nodes can die between frames: forget pointers to anything destroyed.
+    // Nodes can die between frames: forget any that did.
     for (auto& [id, p] : pointers_) {
-        for (Node** n : {&p.pointerPress, &p.pointerEnter, &p.pointerDrag, &p.rawPointerPress})
-            if (*n && (*n)->destroyed()) *n = nullptr;
+        auto& lives = lives_[id];
+        Node** slots[] = {&p.pointerPress, &p.pointerEnter, &p.pointerDrag, &p.rawPointerPress};
+        for (int i = 0; i < 4; ++i)
+            if (*slots[i] && (lives[size_t(i)].expired() || (*slots[i])->destroyed())) *slots[i] = nullptr;
     }
     for (const Touch& t : input.touches()) {
         auto& p = pointers_[t.fingerId];
@@ -146,6 +151,7 @@ void EventSystem::Process(const Input& input) {
                 Release(p, t.phase == TouchPhase::Canceled);
                 Hover(p, nullptr);
                 pointers_.erase(t.fingerId);
+                lives_.erase(t.fingerId);
                 break;
         }
     }
@@ -162,6 +168,14 @@ void EventSystem::Process(const Input& input) {
         float wheel = input.mouseScrollDelta();
         if (target) Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(m, wheel); });
     }
+    for (auto& [id, p] : pointers_) Remember(id);
+}
+
+void EventSystem::Remember(int id) {
+    auto& p = pointers_[id];
+    auto& lives = lives_[id];
+    Node* nodes[] = {p.pointerPress, p.pointerEnter, p.pointerDrag, p.rawPointerPress};
+    for (int i = 0; i < 4; ++i) lives[size_t(i)] = nodes[i] ? nodes[i]->life() : LifeWeak{};
 }
 
 }  // namespace engine

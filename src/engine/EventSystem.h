@@ -2,14 +2,15 @@
 // Pointer events to the topmost raycast target under the pointer, bubbling to
 // the first handler up the parents. A click is a press and a release on the
 // same handler without a drag past the threshold.
+#include <array>
 #include <map>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Node.h"
 
 namespace engine {
 
-class Node;
 class Engine;
 class Input;
 
@@ -67,8 +68,13 @@ private:
     void Move(PointerEventData& p);
     void Hover(PointerEventData& p, Node* hit);
 
+    void Remember(int pointerId);
+
     Engine& engine_;
     std::map<int, PointerEventData> pointers_;
+    // Weak copies of the nodes a pointer holds, so a node freed between
+    // frames is forgotten without being touched.
+    std::map<int, std::array<LifeWeak, 4>> lives_;
 };
 
 }  // namespace engine
