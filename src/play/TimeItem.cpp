@@ -19,22 +19,12 @@ void AfterTimeUse() {
     if (ItemRemind::single) ItemRemind::single->Reset();
 }
 
-bool Timed() { return !PictureControl::single || PictureControl::single->TimeLimitMode; }
-
 }  // namespace
-
-bool InfiniteTimeGroup() {
-    using analytics::TimeItemTest;
-    return TimeItemTest::hasTest() && TimeItemTest::GetType() == TimeItemTest::InfiniteTime;
-}
 
 int TimeItem::freeCount() { return ReadFreeCount(kKey, GuideRuledDefault(5)); }
 void TimeItem::SetFreeCount(int n) { state::MPlayerPrefs::SetInt(kKey, n); }
 
-void TimeItem::OnCreate() {
-    ClaimSingle(this);
-    node()->SetActive(Timed() && !InfiniteTimeGroup());
-}
+void TimeItem::OnCreate() { ClaimSingle(this); }
 void TimeItem::OnStart() { SetPrice(); }
 
 void TimeItem::OnClick() {
@@ -50,7 +40,6 @@ void TimeItem::OnClick() {
 int InfiniteTimeItem::freeCount() const { return ReadFreeCount(TimeItem::kKey, 5); }
 void InfiniteTimeItem::SetFreeCount(int n) { state::MPlayerPrefs::SetInt(TimeItem::kKey, n); }
 
-void InfiniteTimeItem::OnCreate() { node()->SetActive(Timed() && InfiniteTimeGroup()); }
 void InfiniteTimeItem::OnStart() { SetPrice(); }
 
 void InfiniteTimeItem::OnClick() {

@@ -1,6 +1,7 @@
 #pragma once
 // Extra time (10 seconds) and infinite time (the clock stops for the rest of
-// the level); both draw on one free count.
+// the level); both draw on one free count. Which one shows is the time-item
+// test's choice (analytics::TimeItemTestSetting on the item bar).
 #include "play/PlayItem.h"
 
 namespace play {
@@ -26,7 +27,6 @@ public:
     int freeCount() const;
     void SetFreeCount(int n);
 
-    void OnCreate() override;
     void OnStart() override;
     void OnClick() override;
 
@@ -35,8 +35,5 @@ protected:
     void SetFreeUses(int n) override { SetFreeCount(n); }
     int BasePrice() const override { return 5; }
 };
-
-// Which of the two the player sees: the "InfiniteTime" group gets infinite time.
-bool InfiniteTimeGroup();
 
 }  // namespace play

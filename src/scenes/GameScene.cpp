@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analytics/TimeItemTestSetting.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -479,8 +480,12 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     bottom->sizeDelta = {0, 340};
     Node* items = Stretched(bottom, "Items");
     WireItem<play::HintItem>(BuildItemButton(items, "HintItem", 250, "item_hint.png", look));
-    WireItem<play::TimeItem>(BuildItemButton(items, "TimeItem", 540, "item_time.png", look));
-    WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 540, "item_infinite.png", look));
+    auto* timeItem = WireItem<play::TimeItem>(BuildItemButton(items, "TimeItem", 540, "item_time.png", look));
+    auto* infiniteItem =
+        WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 540, "item_infinite.png", look));
+    auto* timeTest = items->AddComponent<analytics::TimeItemTestSetting>();
+    timeTest->normalTimeitem = timeItem->node();
+    timeTest->infiniteTimeitem = infiniteItem->node();
     auto* skip = WireItem<play::SkipItem>(BuildItemButton(items, "SkipItem", 830, "item_skip.png", look));
     auto* sskip = WireItem<play::SpecialSkipItem>(BuildItemButton(items, "SpecialSkipItem", 830, "item_skip.png", look));
     Node* remind = Box(bottom, "ItemRemind", {0.5f, 0}, BottomPos(330, kItemsY - 40), {140, 156});
