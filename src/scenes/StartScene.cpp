@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "guide/GuideScene.h"
 #include "play/HintObject.h"
+#include "ui/CoinPanel.h"
 #include "ui/GamePanels.h"
 #include "state/GameCommon.h"
 #include "state/StartGame.h"
@@ -56,6 +57,13 @@ void BuildStartScene(engine::Node& root, int theme) {
     auto* playText = label->AddComponent<engine::Text>();
     playText->text = "Play";
     playText->fontSize = 72;
+
+    // The coin counter, top right; its plus button opens the shop.
+    engine::Node* top = canvas->AddChild("Top");
+    top->Stretch();
+    engine::Node* coins = ui::BuildCoinCounter(*top, theme);
+    coins->anchorMin = coins->anchorMax = {1, 1};
+    coins->localPosition = {-200, -96, 0};
 
     play::HintObject::Build(*canvas, theme);
     // Panels draw above the menu; the how-to-play panel goes after them.
