@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Script.h"
 #include "state/AssetsReader.h"
 #include "state/GameCommon.h"
 #include "state/MPlayerPrefs.h"
@@ -52,6 +53,21 @@ void AssetsDownload::OnCreate() {
     }
     ClaimSingle(this);
     if (auto* e = engine::Engine::current()) e->DontDestroyOnLoad(node());
+    // What scripted runs see of the downloads: requests running, the wait.
+    engine::ScriptRunner::AddDumpProvider("content", [](nlohmann::json& j) {
+        AssetsDownload* d = AssetsDownload::single;
+        if (!d) return;
+        auto& c = j["content"];
+        c["requestsInFlight"] = d->requestsInFlight();
+        AssetsLoadingPage* page = d->loadingInstance() ? AssetsLoadingPage::single : nullptr;
+        c["waiting"] = page && page->shown();
+        c["waitingFor"] = page ? page->targetPicname : "";
+        c["manifest"] = d->levelUpdate.has_value();
+    });
+}
+
+void AssetsDownload::OnDestroy() {
+    if (single == this) engine::ScriptRunner::RemoveDumpProvider("content");
 }
 
 void AssetsDownload::OnStart() {

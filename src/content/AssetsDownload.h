@@ -57,6 +57,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
 
     // --- planning ---
     void StartDownload(DownloadCallback callback = nullptr);
