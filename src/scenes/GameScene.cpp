@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/WatchAd.h"
 #include "analytics/TimeItemTestSetting.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -479,16 +480,23 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     bottom->pivot = {0.5f, 0};
     bottom->sizeDelta = {0, 340};
     Node* items = Stretched(bottom, "Items");
-    WireItem<play::HintItem>(BuildItemButton(items, "HintItem", 250, "item_hint.png", look));
-    auto* timeItem = WireItem<play::TimeItem>(BuildItemButton(items, "TimeItem", 540, "item_time.png", look));
+    WireItem<play::HintItem>(BuildItemButton(items, "HintItem", 205, "item_hint.png", look));
+    auto* timeItem = WireItem<play::TimeItem>(BuildItemButton(items, "TimeItem", 450, "item_time.png", look));
     auto* infiniteItem =
-        WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 540, "item_infinite.png", look));
+        WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 450, "item_infinite.png", look));
+    // The free-coins advert button at the bar's right end.
+    if (Node* watch = ads::BuildWatchAdButton(*items, options.theme)) {
+        watch->anchorMin = watch->anchorMax = {0.5f, 0};
+        Vec2 at = BottomPos(925, kItemsY);
+        watch->localPosition = {at.x, at.y, 0};
+        watch->localScale = {0.9f, 0.9f};
+    }
     auto* timeTest = items->AddComponent<analytics::TimeItemTestSetting>();
     timeTest->normalTimeitem = timeItem->node();
     timeTest->infiniteTimeitem = infiniteItem->node();
-    auto* skip = WireItem<play::SkipItem>(BuildItemButton(items, "SkipItem", 830, "item_skip.png", look));
-    auto* sskip = WireItem<play::SpecialSkipItem>(BuildItemButton(items, "SpecialSkipItem", 830, "item_skip.png", look));
-    Node* remind = Box(bottom, "ItemRemind", {0.5f, 0}, BottomPos(330, kItemsY - 40), {140, 156});
+    auto* skip = WireItem<play::SkipItem>(BuildItemButton(items, "SkipItem", 695, "item_skip.png", look));
+    auto* sskip = WireItem<play::SpecialSkipItem>(BuildItemButton(items, "SpecialSkipItem", 695, "item_skip.png", look));
+    Node* remind = Box(bottom, "ItemRemind", {0.5f, 0}, BottomPos(285, kItemsY - 40), {140, 156});
     auto* remindImg = Img(remind, look.ui + "hand_up.png", Color(1, 1, 1, 0));
     remind->localRotation = 20;
     auto* ir = remind->AddComponent<play::ItemRemind>();
