@@ -331,6 +331,29 @@ TEST_F(AssetsDownloadTest, PictureCallbackRunsOncePerSavedPicture) {
     EXPECT_EQ(saved, 4);  // two pictures a level; configurations never call it
 }
 
+TEST(AssetsDownloadPlan, AlbumWindowsSkipTheBuiltInFirstPicture) {
+    std::vector<std::string> names = {"pet_1", "pet_2", "pet_3", "pet_4"};
+    auto subs = names;
+    for (auto& n : subs) n += "-Modified";
+    struct Case {
+        int index, window;
+        std::vector<std::string> configs;
+    } cases[] = {
+        {1, 2, {"pet_2"}},  {3, 2, {"pet_3", "pet_4"}}, {4, 2, {"pet_4"}},
+        {5, 2, {}},         {2, 0, {}},                 {1, 10, {"pet_2", "pet_3", "pet_4"}},
+    };
+    for (const auto& c : cases) {
+        auto plan = AssetsDownload::PlanAlbumWindow(c.index, c.window, names, subs);
+        EXPECT_EQ(plan.configs, c.configs) << c.index << "/" << c.window;
+        std::vector<std::string> pictures;
+        for (auto& n : c.configs) {
+            pictures.push_back(n);
+            pictures.push_back(n + "-Modified");
+        }
+        EXPECT_EQ(plan.pictures, pictures) << c.index << "/" << c.window;
+    }
+}
+
 TEST_F(AssetsDownloadTest, SecondDownloaderGivesWay) {
     auto* first = MakeDownloader();
     auto* second = MakeDownloader();
