@@ -19,6 +19,7 @@
 #include "presentation/LanguageService.h"
 #include "presentation/LanguageText.h"
 #include "presentation/TextFont.h"
+#include "ui/GuideRewardPanel.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
 
@@ -216,6 +217,7 @@ GuideManager* BuildGameGuide(Node& canvas, int theme) {
     Node* layer = Stretched(&canvas, "Guide");
     PlaceBelowPanels(canvas, layer);
     auto* gm = layer->AddComponent<GuideManager>();
+    if (auto* reward = canvas.GetComponentInChildren<ui::GuideRewardPanel>(true)) gm->rewardPanel = reward->node();
 
     Node* pic1 = Find(canvas, "Pictures/Picture1");
     Node* pic2 = Find(canvas, "Pictures/Picture2");
