@@ -17,7 +17,7 @@ engine::Routine EyeAnim::Blink() {
             }
         co_await engine::Seconds(0.5);
         for (size_t i = 0; i < roundSprite.size(); ++i) {
-                const std::string s = roundSprite[i];
+            const std::string s = roundSprite[i];
             if (eye) eye->sprite = s;
             co_await engine::Seconds(0.05);
         }

@@ -10,7 +10,7 @@ void FrameAnim::Anim() {
 engine::Routine FrameAnim::Frames() {
     while (loop) {
         for (size_t i = 0; i < spritelist.size(); ++i) {
-                const std::string s = spritelist[i];
+            const std::string s = spritelist[i];
             if (targetImg) targetImg->sprite = s;
             co_await engine::Seconds(dt);
         }

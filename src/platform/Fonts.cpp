@@ -170,8 +170,15 @@ bool FontLibrary::EnsureManifest() {
     }
     candidates.push_back(engine::Resources::Get().resourcesRoot() / "fonts.json");
     candidates.push_back("config/fonts.json");
+    // An in-tree build: the binary sits one or two folders below the source tree.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path up = exe.parent_path(); !up.empty() && up != up.root_path(); up = up.parent_path()) {
+            candidates.push_back(up / "config" / "fonts.json");
+            if (candidates.size() > 8) break;
+        }
     for (auto& c : candidates) {
-        std::error_code ec;
         if (fs::is_regular_file(c, ec) && LoadManifest(c.string())) return true;
     }
     engine::LogWarning("fonts: no fonts manifest found; using the basic system fonts");
