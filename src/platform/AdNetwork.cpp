@@ -101,6 +101,7 @@ AdNetwork::~AdNetwork() { CleanUp(); }
 
 void AdNetwork::CleanUp() {
     if (alive_) *alive_ = false;
+    if (showing_.active) engine_.time.timeScale = savedTimeScale_;
     events_.clear();
     initCallback_ = nullptr;
     if (!canvasLife_.expired() && canvas_) Node::Destroy(canvas_);
@@ -177,6 +178,10 @@ bool AdNetwork::Show(AdFormat f) {
     showing_.autoClose = Instant() || Settings::Get().GetBool("ad_auto_close");
     overlay_->SetActive(true);
     overlay_->SetAsLastSibling();
+    // A full-screen advert stops the game behind it, as the app pauses on a
+    // device; the advert itself runs on real time.
+    savedTimeScale_ = engine_.time.timeScale;
+    engine_.time.timeScale = 0;
     UpdateOverlay();
     engine::Log(std::string("AdNetwork: showing the ") + AdFormatName(f) + " advert");
     Post([&s] { s.listener.onShown.Invoke(); });
@@ -192,6 +197,7 @@ void AdNetwork::Finish(bool byUser) {
     bool paid = showing_.completed && f == AdFormat::Rewarded;
     showing_ = {};
     if (overlay_) overlay_->SetActive(false);
+    engine_.time.timeScale = savedTimeScale_;
     engine::Log(std::string("AdNetwork: the ") + AdFormatName(f) + " advert closed" +
                 (byUser ? " by the player" : "") + (paid ? ", reward earned" : ""));
     Slot& s = slot(f);

@@ -3,7 +3,9 @@
 // adverts. Each loads after a latency and fills at a rate from the settings;
 // a full-screen advert is drawn with engine UI nodes on a persistent top
 // canvas, with a visible countdown and a close control. A rewarded advert pays
-// only when it was watched to its end. Every event is delivered on the main
+// only when it was watched to its end; while one is on screen the game behind
+// it stands still (time scale 0), as the app does on a device. Every event is
+// delivered on the main
 // thread, from the client's own per-frame step, never inside the call that
 // caused it.
 //
@@ -158,6 +160,7 @@ private:
     bool bannerRequested_ = false;
     bool bannerShown_ = true;
     int orientation_ = 1;
+    float savedTimeScale_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

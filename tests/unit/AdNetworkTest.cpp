@@ -87,6 +87,18 @@ TEST_F(AdNetworkTest, WatchedToTheEndPaysAndTheNextOneLoads) {
     EXPECT_TRUE(net->IsRewardLoaded());
 }
 
+TEST_F(AdNetworkTest, GameStandsStillWhileAnAdvertShows) {
+    LoadRewarded();
+    double before = engine->time.time;
+    net->ShowRewardAd();
+    Run(1.5);
+    EXPECT_DOUBLE_EQ(engine->time.time, before);
+    EXPECT_NEAR(net->showingRemaining(), 0.5f, 0.02f);  // the countdown runs on real time
+    net->CloseShown();
+    Run(0.5);
+    EXPECT_NEAR(engine->time.time, before + 0.5, 0.02);
+}
+
 TEST_F(AdNetworkTest, ClosedEarlyPaysNothing) {
     LoadRewarded();
     net->ShowRewardAd();
