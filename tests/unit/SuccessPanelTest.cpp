@@ -2,8 +2,12 @@
 // advert bonus, and continuing to the next level.
 #include <gtest/gtest.h>
 
+#include "content/AssetsLoadingPage.h"
+#include "content/DeliveryServices.h"
+#include "engine/Settings.h"
 #include "engine/UI.h"
 #include "play/PictureControl.h"
+#include "state/AssetsReader.h"
 #include "state/GameCommon.h"
 #include "state/MPlayerPrefs.h"
 #include "support/PanelFixture.h"
@@ -90,6 +94,31 @@ TEST_F(SuccessPanelTest, ContinueStartsTheNextLevel) {
     EXPECT_EQ(pc().level, 2);
     EXPECT_TRUE(pc().isStart);
     EXPECT_EQ(pc().foundCount, 0);
+}
+
+TEST_F(SuccessPanelTest, ContinueWaitsForTheNextLevelsFiles) {
+    // Level 2 is a downloaded level here, and its files are not in the cache.
+    struct Restore {
+        ~Restore() { state::AssetsReader::preBuildLevel = 150; }
+    } restore;
+    state::AssetsReader::preBuildLevel = 1;
+    engine::Settings::Get().Set("content_url", "http://127.0.0.1:9/");
+    content::EnsureDeliveryServices();
+    StartGame();
+    FindAll();
+    Run(3.0);
+    Press("SuccessPanel/Card/Continue");
+    Frames(2);
+    ASSERT_NE(content::AssetsLoadingPage::single, nullptr);
+    EXPECT_TRUE(content::AssetsLoadingPage::single->shown());
+    EXPECT_TRUE(panel().node()->activeInHierarchy());
+    EXPECT_FALSE(pc().isStart);
+
+    AddCachedLevel("lv2");
+    Run(0.3);
+    EXPECT_FALSE(panel().node()->activeInHierarchy());
+    EXPECT_EQ(pc().level, 2);
+    EXPECT_TRUE(pc().isStart);
 }
 
 }  // namespace
