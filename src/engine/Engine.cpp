@@ -127,7 +127,8 @@ void Engine::LayoutCanvases() {
             if (auto* scaler = c->GetComponent<CanvasScaler>()) {
                 float lw = std::log2(screenSize.x / scaler->referenceResolution.x);
                 float lh = std::log2(screenSize.y / scaler->referenceResolution.y);
-                scale = std::pow(2.f, lw + (lh - lw) * scaler->matchWidthOrHeight);
+                float match = std::clamp(scaler->matchWidthOrHeight, 0.f, 1.f);
+                scale = std::pow(2.f, lw + (lh - lw) * match);
             }
             canvas->scaleFactor = scale;
             c->sortOrder = canvas->sortingOrder;

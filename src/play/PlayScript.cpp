@@ -1,5 +1,8 @@
 #include "play/PlayScript.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -120,6 +123,67 @@ void RegisterPlayScript() {
                                ev.type = mouse ? engine::InputEvent::Type::MouseUp : engine::InputEvent::Type::TouchUp;
                                ev.position = *at;
                                e->input.Push(ev);
+                           },
+                           1});
+        });
+
+    // pinchdiff N PICTURE SCALE SECONDS: a pinch about difference N's current
+    // centre, so scripts zoom onto a difference wherever the level put it.
+    engine::ScriptRunner::RegisterCommand(
+        "pinchdiff",
+        [](const engine::ScriptLine& l) -> std::string {
+            if (l.args.size() != 4) return "pinchdiff takes N, the picture (1 or 2), SCALE and SECONDS";
+            long long n;
+            double scale, secs;
+            if (!engine::ScriptRunner::ParseInt(l.args[0], n) || n < 0 || n > 99)
+                return "pinchdiff: '" + l.args[0] + "' is not a difference number";
+            if (l.args[1] != "1" && l.args[1] != "2") return "pinchdiff: the picture must be 1 or 2";
+            if (!engine::ScriptRunner::ParseNumber(l.args[2], scale) || scale <= 0)
+                return "pinchdiff: the scale must be a number above 0";
+            if (!engine::ScriptRunner::ParseNumber(l.args[3], secs) || secs < 0)
+                return "pinchdiff: the duration must be a number of seconds";
+            return "";
+        },
+        [](engine::ScriptRunner& r, const engine::ScriptLine& l, std::vector<engine::ScriptRunner::Action>& out) {
+            int n = std::stoi(l.args[0]);
+            int which = std::stoi(l.args[1]);
+            float scale = std::stof(l.args[2]);
+            int frames = std::max(1, r.FramesFor(std::stod(l.args[3])));
+            engine::Engine* e = &r.engine();
+            auto centre = std::make_shared<engine::Vec2>();
+            const float half = 100;  // fingers start 200 design units apart, like pinch
+            auto push = [e, centre](engine::InputEvent::Type type, int finger, float dx) {
+                engine::InputEvent ev;
+                ev.type = type;
+                ev.id = finger;
+                ev.position = e->DesignToWorld({centre->x + dx, centre->y});
+                e->input.Push(ev);
+            };
+            out.push_back({[e, n, which, centre, push, half] {
+                               auto* pc = PictureControl::single;
+                               engine::Vec2 world;
+                               if (!pc || !DifferenceCentre(which == 1 ? pc->picture_1 : pc->picture_2, n, world)) {
+                                   engine::LogWarning("pinchdiff: no difference " + std::to_string(n));
+                                   *centre = e->WorldToDesign({e->screenSize.x / 2, e->screenSize.y / 2});
+                               } else {
+                                   *centre = e->WorldToDesign(world);
+                               }
+                               push(engine::InputEvent::Type::TouchDown, 0, -half);
+                               push(engine::InputEvent::Type::TouchDown, 1, half);
+                           },
+                           1});
+            for (int i = 1; i <= frames; ++i) {
+                float d = half * (1 + (scale - 1) * float(i) / float(frames));
+                out.push_back({[push, d] {
+                                   push(engine::InputEvent::Type::TouchMove, 0, -d);
+                                   push(engine::InputEvent::Type::TouchMove, 1, d);
+                               },
+                               1});
+            }
+            float d = half * scale;
+            out.push_back({[push, d] {
+                               push(engine::InputEvent::Type::TouchUp, 0, -d);
+                               push(engine::InputEvent::Type::TouchUp, 1, d);
                            },
                            1});
         });
