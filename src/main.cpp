@@ -151,6 +151,11 @@ int main(int argc, char** argv) {
     platform::RegisterScriptCommands();
 
     std::string first = scenes::RegisterAll(engine);
+    // "start_scene" opens another registered scene first (the engine demo, tools).
+    if (std::string chosen = settings.GetString("start_scene"); !chosen.empty()) {
+        if (!engine.HasScene(chosen)) Fail("--set start_scene: no scene named '" + chosen + "'");
+        first = chosen;
+    }
     engine.LoadScene(first);
 
     int rc = 0;

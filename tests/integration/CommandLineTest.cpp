@@ -90,3 +90,19 @@ TEST(CommandLine, ScriptWritesPreferencesAndDumpsThem) {
     EXPECT_EQ(j["localTime"].get<std::string>().substr(0, 10), "2024/05/01");
     EXPECT_TRUE(j.contains("scene"));
 }
+
+TEST(CommandLine, ScriptTapsTheDemoButtonAndDumpsTheStore) {
+    TempDir dir;
+    fs::path dump = dir.path / "d.json";
+    // The demo's button sits 300 units below the top, 170 tall, centred.
+    std::ofstream(dir.path / "s.txt") << "wait 0.5\ntap 540 385\nwait 0.2\ntap 540 385\ntap 100 900\nwait 0.2\ndump "
+                                      << dump.string() << "\n";
+    Result r = RunQuibbly("--headless --set start_scene=Demo --data-dir " + (dir.path / "data").string() + " --script " +
+                          (dir.path / "s.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scene"], "Demo");
+    EXPECT_EQ(j["prefs"]["DemoTaps"]["value"], 2);  // the tap beside the button counts nothing
+    EXPECT_EQ(RunQuibbly("--headless --set start_scene=Nowhere").code, 2);
+}
