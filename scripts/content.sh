@@ -11,6 +11,7 @@ stamp="$BUILD/content.stamp"
 # The tool, its text sources and the settings decide the content.
 want="$( { sha1sum "$TOOL"; find tools/text config -type f -print0 | sort -z | xargs -0 sha1sum; } | sha1sum | cut -d' ' -f1) seed=$SEED"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then exit 0; fi
+rm -f "$stamp"
 rm -rf "$BUILD/assets" "$BUILD/server"
 "$TOOL" build --out "$BUILD" --seed "$SEED"
 echo "$want" > "$stamp"

@@ -2,30 +2,79 @@
 
 #include "content/PlayButton.h"
 #include "content/UpdatePanel.h"
+#include "effects/BreathAnim.h"
+#include "effects/CloudAnim.h"
+#include "effects/starAnim.h"
 #include "engine/Engine.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
+#include "guide/GuidePanel.h"
 #include "guide/GuideScene.h"
 #include "play/HintObject.h"
-#include "ui/CoinPanel.h"
-#include "ui/GamePanels.h"
 #include "state/GameCommon.h"
 #include "state/StartGame.h"
+#include "ui/CoinPanel.h"
+#include "ui/GamePanels.h"
+#include "ui/ShoppingPanel.h"
+#include "ui/UiArt.h"
 
 namespace scenes {
 namespace {
 
-engine::Color Background(int theme) {
-    return theme == 1 ? engine::Color(0.93f, 0.80f, 0.86f, 1) : engine::Color(0.08f, 0.10f, 0.25f, 1);
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+// Starts the play button's pulse and the logo's gentle bob once the scene is live.
+class StartMenuMotion : public engine::Behaviour {
+public:
+    effects::BreathAnim* breath = nullptr;
+    Node* logo = nullptr;
+    void OnStart() override {
+        if (breath) breath->Play(9999);
+        if (logo)
+            engine::DOLocalMoveY(logo, logo->localPosition.y + 18, 1.6f)
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+};
+
+// Night sky: twinkling stars scattered over the upper half.
+void AddStars(Node* canvas, int theme) {
+    const Vec2 spots[] = {{-420, 820}, {-250, 690}, {380, 760}, {455, 560}, {-470, 430},
+                          {260, 420}, {-120, 900}, {120, 640}, {-330, 240}, {420, 250}};
+    float delay = 0;
+    for (Vec2 p : spots) {
+        Node* n = ui::art::AddSprite(canvas, "Star", ui::art::Sprite(theme, "deco_twinkle.png"), {70, 70}, p);
+        auto* twinkle = n->AddComponent<effects::starAnim>();
+        twinkle->starImg = n->GetComponent<engine::Image>();
+        twinkle->startTime = delay;
+        twinkle->deltaTime = 0.7f * float(int(delay * 10) % 3);
+        delay += 0.45f;
+    }
 }
 
-engine::Color Accent(int theme) {
-    return theme == 1 ? engine::Color(0.45f, 0.70f, 0.35f, 1) : engine::Color(0.98f, 0.78f, 0.25f, 1);
+// Blossoms framing the menu in the flower theme.
+void AddFlowers(Node* canvas, int theme) {
+    struct Spot { Vec2 pos; float size, rot; const char* sprite; };
+    const Spot spots[] = {{{-460, 860}, 220, -15, "deco_flower_pink.png"},
+                          {{480, -330}, 150, 20, "deco_flower_yellow.png"},
+                          {{-480, -620}, 200, 10, "deco_flower_yellow.png"},
+                          {{455, -760}, 240, -25, "deco_flower_pink.png"},
+                          {{-470, 650}, 130, 40, "deco_leaf.png"},
+                          {{380, -560}, 140, -30, "deco_leaf.png"}};
+    for (const Spot& s : spots) {
+        Node* n = ui::art::AddSprite(canvas, "Blossom", ui::art::Sprite(theme, s.sprite), {s.size, s.size}, s.pos);
+        n->localRotation = s.rot;
+        engine::DORotate(n, s.rot + 8, 2.4f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    }
 }
 
 }  // namespace
 
 void BuildStartScene(engine::Node& root, int theme) {
-    engine::Node* canvas = root.AddChild("Canvas");
+    using namespace ui::art;
+    Node* canvas = root.AddChild("Canvas");
     canvas->tag = "maincanvas";
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
@@ -34,36 +83,48 @@ void BuildStartScene(engine::Node& root, int theme) {
     content::UpdatePanel::Ensure();
     canvas->AddComponent<state::StartGame>();
 
-    engine::Node* bg = canvas->AddChild("Background");
+    Node* bg = canvas->AddChild("Background");
     bg->Stretch();
-    bg->AddComponent<engine::Image>()->color = Background(theme);
+    AddImage(bg, Sprite(theme, "bg_start.png"), false);
+    if (theme == 1) AddFlowers(canvas, theme);
+    else AddStars(canvas, theme);
 
-    engine::Node* level = canvas->AddChild("LevelText");
-    level->sizeDelta = {700, 100};
-    level->localPosition = {0, 120, 0};
-    auto* levelText = level->AddComponent<engine::Text>();
-    levelText->fontSize = 64;
-    levelText->color = theme == 1 ? engine::Color(0.3f, 0.2f, 0.3f, 1) : engine::Color::White();
+    Node* logo = AddSprite(canvas, "Logo", Sprite(theme, "logo.png"), {920, 380}, {0, 500});
 
-    engine::Node* play = canvas->AddChild("PlayButton");
-    play->sizeDelta = {520, 170};
-    play->localPosition = {0, -150, 0};
-    play->AddComponent<engine::Image>()->color = Accent(theme);
-    play->AddComponent<engine::Button>();
+    // Level caption on its plate, above the play button.
+    Node* plate = AddSprite(canvas, "LevelPlate", Sprite(theme, "caption_plate.png"), {520, 165}, {0, 60});
+    Node* level = AddNode(plate, "LevelText", {480, 120}, {0, 0});
+    auto* levelText = AddText(level, "", 64, theme, true);
+    levelText->color = TitleColor(theme);
+
+    engine::Button* play = AddButton(canvas, "PlayButton", Sprite(theme, "btn_primary.png"), {620, 220}, {0, -190}, {});
     // Checks the level's files, then changes to the game scene.
-    play->AddComponent<content::PlayButton>()->leveltxt = levelText;
-    engine::Node* label = play->AddChild("Text");
-    label->Stretch();
-    auto* playText = label->AddComponent<engine::Text>();
-    playText->text = "Play";
-    playText->fontSize = 72;
+    play->node()->AddComponent<content::PlayButton>()->leveltxt = levelText;
+    Node* label = AddNode(play->node(), "Text", {560, 160}, {0, 8});
+    auto* playText = AddLocalText(label, "Common", "Btn_Play", 88, theme, true);
+    playText->color = Color::White();
+    playText->outlineColor = theme == 1 ? Color::Hex(0x3f7a34) : Color::Hex(0x1d3f8f);
+    playText->outlineWidth = 3;
+    auto* breath = play->node()->AddComponent<effects::BreathAnim>();
+
+    // Bottom row: how to play and the coin shop.
+    AddButton(canvas, "HelpButton", Sprite(theme, "icon_help.png"), {170, 170}, {-150, -520}, {})
+        ->node()
+        ->AddComponent<guide::GuideButton>();
+    AddButton(canvas, "ShopButton", Sprite(theme, "icon_shop.png"), {170, 170}, {150, -520}, [] {
+        if (ui::ShoppingPanel::single) ui::ShoppingPanel::single->Open();
+    });
 
     // The coin counter, top right; its plus button opens the shop.
-    engine::Node* top = canvas->AddChild("Top");
+    Node* top = canvas->AddChild("Top");
     top->Stretch();
-    engine::Node* coins = ui::BuildCoinCounter(*top, theme);
+    Node* coins = ui::BuildCoinCounter(*top, theme);
     coins->anchorMin = coins->anchorMax = {1, 1};
     coins->localPosition = {-200, -96, 0};
+
+    auto* motion = canvas->AddComponent<StartMenuMotion>();
+    motion->breath = breath;
+    motion->logo = logo;
 
     play::HintObject::Build(*canvas, theme);
     // Panels draw above the menu; the how-to-play panel goes after them.
