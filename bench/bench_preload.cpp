@@ -5,7 +5,8 @@
 // the figure is the downloader's own cost: its walkers start one request a
 // frame per walker, the requests overlap, every file is written through a
 // temporary file and synced. The baseline is one `curl --parallel` process
-// writing the same files (its start-up included).
+// writing the same files (its start-up included), and the same followed by a
+// data sync of each file, which is what the game's cache writes add.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -178,7 +179,9 @@ void BM_PreloadWindow(benchmark::State& st) {
 }
 BENCHMARK(BM_PreloadWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CurlParallel(benchmark::State& st) {
+// curl --parallel writing the 30 files; with `synced`, each file is then
+// flushed to disk as the game's cache writes are (like for like durability).
+void CurlParallel(benchmark::State& st, bool synced) {
     World& w = TheWorld();
     if (w.port == 0) {
         st.SkipWithError("content server did not start (build quibbly-content)");
@@ -201,8 +204,19 @@ void BM_CurlParallel(benchmark::State& st) {
         int status = 0;
         waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) st.SkipWithError("curl failed");
+        if (!synced) continue;
+        for (auto& f : w.files) {
+            int fd = open((w.curlOut / f).c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            fdatasync(fd);
+            close(fd);
+        }
     }
 }
+
+void BM_CurlParallel(benchmark::State& st) { CurlParallel(st, false); }
+void BM_CurlParallelSynced(benchmark::State& st) { CurlParallel(st, true); }
 BENCHMARK(BM_CurlParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlParallelSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
