@@ -8,24 +8,6 @@
 
 namespace effects {
 
-float SliderControl::SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    if (dt <= 0) return current;
-    float omega = 2.f / smoothTime;
-    float x = omega * dt;
-    float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (speed + omega * change) * dt;
-    speed = (speed - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    // Never past the target.
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        speed = 0;
-    }
-    return out;
-}
-
 float SliderControl::value() const {
     if (m_Scrollbar) return m_Scrollbar->value();
     if (m_ScrollRect) return m_ScrollRect->normalizedPosition().x;
@@ -91,7 +73,7 @@ void SliderControl::OnUpdate(float dt) {
         mNeedMove = false;
         return;
     }
-    SetValue(SmoothDamp(v, mTargetValue, mMoveSpeed, 0.15f, dt));
+    SetValue(engine::SmoothDamp(v, mTargetValue, mMoveSpeed, 0.15f, dt));
 }
 
 }  // namespace effects

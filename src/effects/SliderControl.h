@@ -38,7 +38,6 @@ public:
     int pageCount() const { return int(buttonImgs.size()); }
 
     // Critically damped approach of `current` to `target` (velocity kept in `speed`).
-    static float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt);
 
 private:
     void MarkDots();

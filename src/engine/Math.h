@@ -93,6 +93,25 @@ struct Affine {
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+// Critically damped spring towards `target` taking about `smoothTime` seconds;
+// `velocity` carries the state between calls. Never passes the target.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    if (dt <= 0) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.f / smoothTime;
+    float x = omega * dt;
+    float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace engine

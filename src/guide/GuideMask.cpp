@@ -51,7 +51,7 @@ void GuideMask::SetTarget(engine::Image* t) {
 }
 
 void GuideMask::OnUpdate(float dt) {
-    float value = SmoothDamp(current, diameter, yVelocity, kSmoothTime, dt);
+    float value = engine::SmoothDamp(current, diameter, yVelocity, kSmoothTime, dt);
     if (!Approximately(value, current)) {
         current = value;
         if (material) material->SetFloat("_Silder", current);

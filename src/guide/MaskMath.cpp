@@ -27,24 +27,6 @@ engine::Vec2 WordToCanvasPos(const engine::Node* canvas, engine::Vec3 point) {
     return canvas->WorldToLocal(point.xy());
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    if (dt <= 0) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.f / smoothTime;
-    float x = omega * dt;
-    float ex = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * ex;
-    float output = target + (change + temp) * ex;
-    // Never overshoot the target.
-    if ((target - current > 0.f) == (output > target)) {
-        output = target;
-        velocity = 0;
-    }
-    return output;
-}
-
 bool Approximately(float a, float b) {
     float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::epsilon() * 8.f);

@@ -19,8 +19,6 @@ engine::Node* FindCanvas(const engine::Node& from);
 // The canvas has no camera of its own: world space is screen pixels.
 engine::Vec2 WordToCanvasPos(const engine::Node* canvas, engine::Vec3 point);
 
-// Critically damped spring towards `target` (velocity kept by the caller).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 
 // Equal within float noise, relative to the values' size.
 bool Approximately(float a, float b);

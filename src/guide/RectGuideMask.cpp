@@ -49,7 +49,7 @@ void RectGuideMask::SetTarget(engine::Node* t) {
 }
 
 void RectGuideMask::OnUpdate(float dt) {
-    float value = SmoothDamp(current, diameter, yVelocity, kSmoothTime, dt);
+    float value = engine::SmoothDamp(current, diameter, yVelocity, kSmoothTime, dt);
     if (Approximately(value, current)) return;
     current = value;
     if (material) material->SetFloat("_Silder", current);

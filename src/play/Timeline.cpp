@@ -14,22 +14,6 @@ namespace play {
 
 // ---------------------------------------------------------------- Timeline
 
-float Timeline::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = dt > 0 ? (out - target) / dt : 0;
-    }
-    return out;
-}
-
 void Timeline::OnCreate() {
     ClaimSingle(this);
     if (!group) group = GetComponent<engine::CanvasGroup>();
@@ -89,7 +73,7 @@ void Timeline::SetProgress(float fa) {
     if (progressImg) {
         float v = fa - progressImg->fillAmount;
         float dt = node()->engine() ? node()->engine()->time.deltaTime : 0;
-        progressImg->fillAmount = engine::Clamp01(SmoothDamp(progressImg->fillAmount, fa, v, 0.1f, dt));
+        progressImg->fillAmount = engine::Clamp01(engine::SmoothDamp(progressImg->fillAmount, fa, v, 0.1f, dt));
         if (efxImg) {
             float w = progressImg->node()->size().x;
             auto& p = efxImg->node()->localPosition;
@@ -132,7 +116,7 @@ void SpecialTimeline::SetProgress(float fa) {
     if (!progressImg) return;
     velocity_ = fa - progressImg->fillAmount;
     float dt = node()->engine() ? node()->engine()->time.deltaTime : 0;
-    progressImg->fillAmount = engine::Clamp01(Timeline::SmoothDamp(progressImg->fillAmount, fa, velocity_, 0.1f, dt));
+    progressImg->fillAmount = engine::Clamp01(engine::SmoothDamp(progressImg->fillAmount, fa, velocity_, 0.1f, dt));
 }
 
 std::string SpecialTimeline::FormatTime(int seconds) {

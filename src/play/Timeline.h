@@ -51,7 +51,6 @@ public:
     void SetProgress(float fa);
 
     // Unity-style critically damped smoothing towards a target.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 };
 
 // Shine lines that run over the full bar while the clock is stopped.

@@ -95,7 +95,7 @@ TEST(SmoothDamp, ApproachesWithoutOvershoot) {
     float v = 0, speed = 0;
     float last = 0;
     for (int i = 0; i < 120; ++i) {
-        v = effects::SliderControl::SmoothDamp(v, 1.f, speed, 0.15f, 1.f / 60);
+        v = engine::SmoothDamp(v, 1.f, speed, 0.15f, 1.f / 60);
         EXPECT_GE(v, last);
         EXPECT_LE(v, 1.f);
         last = v;
