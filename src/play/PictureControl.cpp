@@ -63,6 +63,23 @@ void PictureControl::HideTimer() {
     timeline->SetSpecialActive(false);
 }
 
+// The timer bar of a new level: counting down in timed play, hidden otherwise.
+void PictureControl::StartTimeline(float timelimit, bool special) {
+    if (!timeline) return;
+    if (TimeLimitMode) {
+        ShowSkipItems(!special, special);
+        timeline->node()->SetActive(true);
+        timeline->SetTimelimit(timelimit);
+        timeline->Show();
+        timeline->Restart();
+        timeline->SetSpecialActive(special);
+    } else {
+        ShowSkipItems(false, false);
+        HideTimer();
+    }
+    timeline->SetInfinite(false);
+}
+
 void PictureControl::InitNormalPlay(float timelimit) {
     if (ItemRemind::single) ItemRemind::single->Reset();
     links::ClosePictureGuide();
@@ -72,20 +89,7 @@ void PictureControl::InitNormalPlay(float timelimit) {
     if (LevelText::single) LevelText::single->SetLevel(level);
     SetActive(levelTextNode, true);
     engine::Log("Init time limit " + std::to_string(timelimit));
-    if (timeline) {
-        if (TimeLimitMode) {
-            ShowSkipItems(true, false);
-            timeline->node()->SetActive(true);
-            timeline->SetTimelimit(timelimit);
-            timeline->Show();
-            timeline->Restart();
-            timeline->SetSpecialActive(false);
-        } else {
-            ShowSkipItems(false, false);
-            HideTimer();
-        }
-        timeline->SetInfinite(false);
-    }
+    StartTimeline(timelimit, false);
     foundCount = 0;
     wrongCount = 0;
     if (Fcounter) Fcounter->SetCount(0);
@@ -118,20 +122,7 @@ void PictureControl::InitSpecialLevel(float timelimit) {
     links::OpenSpecialGuide();
     if (LevelText::single) LevelText::single->SetSpecialLevel(specialLevel);
     SetActive(levelTextNode, true);
-    if (timeline) {
-        if (TimeLimitMode) {
-            ShowSkipItems(false, true);
-            timeline->node()->SetActive(true);
-            timeline->SetTimelimit(timelimit);
-            timeline->Show();
-            timeline->Restart();
-            timeline->SetSpecialActive(true);
-        } else {
-            ShowSkipItems(false, false);
-            HideTimer();
-        }
-        timeline->SetInfinite(false);
-    }
+    StartTimeline(timelimit, true);
     foundCount = 0;
     wrongCount = 0;
     if (SFcounter) SFcounter->SetCount(0);

@@ -81,6 +81,7 @@ private:
     void ReadLevel(const std::string& id, int needRows);
     void ShowSkipItems(bool normal, bool special);
     void HideTimer();
+    void StartTimeline(float timelimit, bool special);
     void CountLevelPassed();
     engine::Routine SkipDelayRoutine();
 };
