@@ -210,9 +210,9 @@ std::string FontLibrary::FindFontFile(const std::string& name) {
     return it == fileIndex_.end() ? std::string() : it->second;
 }
 
-FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& spec) {
-    std::string path = FindFontFile(spec.file);
-    std::string key = (path.empty() ? spec.file : path) + "#" + std::to_string(spec.index);
+FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& want) {
+    std::string path = FindFontFile(want.file);
+    std::string key = (path.empty() ? want.file : path) + "#" + std::to_string(want.index);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
     if (!ttfReady_) {
         if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -223,11 +223,11 @@ FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& spec) {
         ttfReady_ = true;
     }
     if (path.empty()) {
-        engine::LogWarning("fonts: font file not found: " + spec.file);
+        engine::LogWarning("fonts: font file not found: " + want.file);
         faces_[key] = nullptr;
         return nullptr;
     }
-    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 24, spec.index);
+    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 24, want.index);
     if (!probe) {
         engine::LogWarning("fonts: cannot open " + path + ": " + TTF_GetError());
         faces_[key] = nullptr;
@@ -235,7 +235,7 @@ FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& spec) {
     }
     auto face = std::make_unique<Face>();
     face->path = path;
-    face->index = spec.index;
+    face->index = want.index;
     face->probe = probe;
     Face* raw = face.get();
     faces_[key] = std::move(face);
@@ -251,8 +251,8 @@ FontLibrary::Slot* FontLibrary::ResolveSlot(const std::string& name) {
         std::vector<FaceSpec> chain;
         if (auto it = specs_.find(slotName); it != specs_.end()) chain = it->second;
         chain.insert(chain.end(), fallback_.begin(), fallback_.end());
-        for (auto& spec : chain) {
-            Face* f = OpenFace(spec);
+        for (auto& want : chain) {
+            Face* f = OpenFace(want);
             if (f && std::find(slot.faces.begin(), slot.faces.end(), f) == slot.faces.end()) slot.faces.push_back(f);
         }
         if (slot.faces.empty()) engine::LogError("fonts: slot " + slotName + " has no usable font");

@@ -73,7 +73,7 @@ private:
     };
 
     Slot* ResolveSlot(const std::string& slot);
-    Face* OpenFace(const FaceSpec& spec);
+    Face* OpenFace(const FaceSpec& want);
     std::string FindFontFile(const std::string& name);
     bool Provides(Face* face, char32_t cp);
 

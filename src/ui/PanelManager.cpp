@@ -137,30 +137,30 @@ void PanelManager::RestoreActive(bool byTween) {
 
 // ---------------------------------------------------------- open / close
 
-void PanelManager::OpenNamed(Panel* panel, const OpenSpec& spec, Action action) {
+void PanelManager::OpenNamed(Panel* panel, const OpenSpec& how, Action action) {
     if (activePanel) {
-        if (!spec.stackable || subPanel) return;
+        if (!how.stackable || subPanel) return;
         OpenPanelAsSub(panel);
         return;
     }
     if (!panel) return;
-    SetMaskTrue(spec.maskAlpha, spec.maskDt);
-    if (spec.pauseTimer && links::TimelineExists()) links::TimelineSetPause(true);
-    panel->Open(spec.slideDt, std::move(action), spec.delay);
+    SetMaskTrue(how.maskAlpha, how.maskDt);
+    if (how.pauseTimer && links::TimelineExists()) links::TimelineSetPause(true);
+    panel->Open(how.slideDt, std::move(action), how.delay);
     activePanel = panel;
-    if (spec.click) links::PlayClick();
+    if (how.click) links::PlayClick();
 }
 
-void PanelManager::CloseNamed(Panel* panel, const CloseSpec& spec, Action action) {
+void PanelManager::CloseNamed(Panel* panel, const CloseSpec& how, Action action) {
     if (!panel) return;
-    if (spec.resumeTimer && links::TimelineExists()) links::TimelineSetPause(false);
-    SetMaskFalse(spec.maskDt);
-    panel->Close(spec.slideDt, std::move(action), 0);
+    if (how.resumeTimer && links::TimelineExists()) links::TimelineSetPause(false);
+    SetMaskFalse(how.maskDt);
+    panel->Close(how.slideDt, std::move(action), 0);
     if (!subPanel) {
         activePanel = nullptr;
     } else {
         subPanel = nullptr;
-        RestoreActive(spec.restoreByTween);
+        RestoreActive(how.restoreByTween);
     }
 }
 

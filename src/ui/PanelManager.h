@@ -133,8 +133,8 @@ private:
         bool restoreByTween = false;
         bool resumeTimer = false;
     };
-    void OpenNamed(Panel* panel, const OpenSpec& spec, Action action);
-    void CloseNamed(Panel* panel, const CloseSpec& spec, Action action);
+    void OpenNamed(Panel* panel, const OpenSpec& how, Action action);
+    void CloseNamed(Panel* panel, const CloseSpec& how, Action action);
     void RestoreActive(bool byTween);
     Panel* FromSource(const std::string& property) const;
 

@@ -27,11 +27,11 @@ const WebpOptions kCoverWebp{false, 92, 4};
 constexpr int kThumbWidth = 460, kThumbHeight = 307;
 
 void WriteLevel(const BuildContext& ctx, const PlannedLevel& l) {
-    LevelPictures pics = MakeLevel(l.spec);
+    LevelPictures pics = MakeLevel(l.recipe);
     std::string first = EncodeWebp(pics.first, kLevelWebp);
     std::string second = EncodeWebp(pics.second, kLevelWebp);
     std::string config = state::WriteLevelConfig(pics.Rows());
-    const std::string& id = l.spec.id;
+    const std::string& id = l.recipe.id;
     ContentPaths paths(ctx.out);
     WriteFile(paths.ServerPicture(id), first);
     WriteFile(paths.ServerPicture(id + "-Modified"), second);
@@ -58,7 +58,7 @@ int BuildLevels(const BuildContext& ctx) {
     // Ten-difference levels take longest: start them first so no worker is
     // left with one at the end.
     std::stable_sort(plan.levels.begin(), plan.levels.end(),
-                     [](const PlannedLevel& a, const PlannedLevel& b) { return a.spec.differences > b.spec.differences; });
+                     [](const PlannedLevel& a, const PlannedLevel& b) { return a.recipe.differences > b.recipe.differences; });
     std::atomic<int> done{0};
     std::mutex printLock;
     std::size_t failed = ParallelFor(plan.levels.size(), [&](std::size_t i) {

@@ -42,9 +42,9 @@ Plan MakePlan(std::uint64_t seed, bool small) {
     for (int i = 1; i <= mainCount; ++i) {
         const std::string& theme = mainThemes[static_cast<std::size_t>(i - 1)];
         PlannedLevel l;
-        l.spec = {Name("level_%03d", i, theme), theme, 5, seed, false};
+        l.recipe = {Name("level_%03d", i, theme), theme, 5, seed, false};
         l.builtIn = i <= kBuiltInMain;
-        plan.main.push_back(l.spec.id);
+        plan.main.push_back(l.recipe.id);
         plan.levels.push_back(l);
     }
     // The second main list renames a few pictures inside the built-in range,
@@ -58,8 +58,8 @@ Plan MakePlan(std::uint64_t seed, bool small) {
         PlannedLevel l;
         char buf[32];
         std::snprintf(buf, sizeof buf, "level_%03db_", pos);
-        l.spec = {buf + theme, theme, 5, seed, false};
-        plan.main2[static_cast<std::size_t>(pos - 1)] = l.spec.id;
+        l.recipe = {buf + theme, theme, 5, seed, false};
+        plan.main2[static_cast<std::size_t>(pos - 1)] = l.recipe.id;
         plan.levels.push_back(l);
     }
 
@@ -69,9 +69,9 @@ Plan MakePlan(std::uint64_t seed, bool small) {
     for (int i = 1; i <= specialCount; ++i) {
         const std::string& theme = specialThemes[static_cast<std::size_t>(i - 1)];
         PlannedLevel l;
-        l.spec = {Name("special_%02d", i, theme), theme, 10, seed, false};
+        l.recipe = {Name("special_%02d", i, theme), theme, 10, seed, false};
         l.builtIn = i <= kBuiltInSpecial;
-        plan.special.push_back(l.spec.id);
+        plan.special.push_back(l.recipe.id);
         plan.levels.push_back(l);
     }
 
@@ -96,10 +96,10 @@ Plan MakePlan(std::uint64_t seed, bool small) {
             PlannedLevel l;
             char buf[48];
             std::snprintf(buf, sizeof buf, "%s_%02d", lower.c_str(), i);
-            l.spec = {buf, run[static_cast<std::size_t>(i - 1)], 5, seed, style.flat};
+            l.recipe = {buf, run[static_cast<std::size_t>(i - 1)], 5, seed, style.flat};
             l.builtIn = i <= kBuiltInAlbum;
             l.thumbnail = true;
-            names.push_back(l.spec.id);
+            names.push_back(l.recipe.id);
             plan.levels.push_back(l);
         }
         plan.albums.emplace_back(style.category, names);

@@ -15,7 +15,7 @@ constexpr int kBuiltInAlbum = 1;     // picture 1 of every album ships with the 
 constexpr const char* kAlbumCategories[] = {"Pet", "Birthday", "Nature", "Vector", "Sweets"};
 
 struct PlannedLevel {
-    LevelSpec spec;
+    LevelSpec recipe;
     bool builtIn = false;    // pictures and configuration also in the game's assets
     bool thumbnail = false;  // album picture: a built-in "-Thumbnail" too
 };

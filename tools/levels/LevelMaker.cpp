@@ -258,9 +258,9 @@ struct Attempt {
     std::vector<std::string> changes;
 };
 
-bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
-    out.a = pict::ComposeTheme(spec.theme, rng);
-    out.a.flatStyle = spec.flat;
+bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
+    out.a = pict::ComposeTheme(recipe.theme, rng);
+    out.a.flatStyle = recipe.flat;
     out.b = out.a;
     out.regions.clear();
     out.changes.clear();
@@ -269,7 +269,7 @@ bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
     std::vector<Box> footprints;
     std::set<int> touched;
     int used[kChangeCount] = {};
-    for (int tries = 0; tries < 300 + 60 * spec.differences && static_cast<int>(out.regions.size()) < spec.differences; ++tries) {
+    for (int tries = 0; tries < 300 + 60 * recipe.differences && static_cast<int>(out.regions.size()) < recipe.differences; ++tries) {
         double weights[kChangeCount], total = 0;
         for (int t = 0; t < kChangeCount; ++t) total += weights[t] = kWeights[t] / (1 + 2.0 * used[t]);
         double pick = rng.Range(0, total);
@@ -352,7 +352,7 @@ bool TryLevel(const LevelSpec& spec, Rng& rng, Attempt& out) {
         out.changes.push_back(kChangeNames[cand.type]);
         ++used[cand.type];
     }
-    if (static_cast<int>(out.regions.size()) < spec.differences) return false;
+    if (static_cast<int>(out.regions.size()) < recipe.differences) return false;
     // Rows list the differences from top-left to bottom-right reading order.
     std::vector<std::size_t> order(out.regions.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -386,11 +386,11 @@ std::vector<state::DifferenceRow> LevelPictures::Rows() const {
     return rows;
 }
 
-LevelPictures MakeLevel(const LevelSpec& spec) {
-    Rng rng(spec.seed, spec.id);
+LevelPictures MakeLevel(const LevelSpec& recipe) {
+    Rng rng(recipe.seed, recipe.id);
     for (int attempt = 0; attempt < 12; ++attempt) {
         Attempt at;
-        if (!TryLevel(spec, rng, at)) continue;
+        if (!TryLevel(recipe, rng, at)) continue;
         LevelPictures out;
         out.first = RenderImage(at.a);
         out.second = RenderImage(at.b);
@@ -401,7 +401,7 @@ LevelPictures MakeLevel(const LevelSpec& spec) {
         CheckPair(out.first, out.second, out.regions, 0, faults);
         if (faults.empty()) return out;
     }
-    throw std::runtime_error("no fair level could be made for " + spec.id);
+    throw std::runtime_error("no fair level could be made for " + recipe.id);
 }
 
 Image Scaled(const Image& img, int width, int height) {

@@ -26,9 +26,9 @@ struct LevelPictures {
     std::vector<state::DifferenceRow> Rows() const;
 };
 
-// Throws when no fair level can be made from the spec (never seen in practice;
+// Throws when no fair level can be made from the recipe (never seen in practice;
 // each attempt composes a fresh scene).
-LevelPictures MakeLevel(const LevelSpec& spec);
+LevelPictures MakeLevel(const LevelSpec& recipe);
 
 // A smaller copy (for album thumbnails and the contact sheet).
 Image Scaled(const Image& img, int width, int height);
