@@ -125,13 +125,19 @@ std::vector<Vec2> FillTriangles(int method, int origin, bool clockwise, float am
     return tris;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), scaled_(sdl), textures_(sdl) {
+    SDL_RendererInfo info;
+    software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && info.name && std::string(info.name) == "software";
+    textures_.onDestroy = [this](SDL_Texture* t) { scaled_.Forget(t); };
+}
 
 Renderer::~Renderer() {
     for (auto& [k, e] : textCache_) {
         if (e.fill) SDL_DestroyTexture(e.fill);
         if (e.outline) SDL_DestroyTexture(e.outline);
     }
+    scaled_.Clear();
+    textures_.Clear();
 }
 
 Vec2 Renderer::ToScreen(Vec2 w) const {
@@ -145,6 +151,7 @@ void Renderer::DrawTriangles(const std::vector<Vertex>& tris, Color color, SDL_T
     v.reserve(tris.size());
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     for (auto& t : tris) {
         Vec2 p = ToScreen(t.world);
         v.push_back({{p.x, p.y}, c, {t.uv.x, t.uv.y}});
@@ -152,7 +159,7 @@ void Renderer::DrawTriangles(const std::vector<Vertex>& tris, Color color, SDL_T
     SDL_RenderGeometry(sdl_, texture, v.data(), int(v.size() / 3 * 3), nullptr, 0);
 }
 
-void Renderer::DrawQuad(const Affine& m, Rect r, Rect uv, Color color, SDL_Texture* texture) {
+void Renderer::DrawQuad(const Affine& m, Rect r, Rect uv, Color color, SDL_Texture* texture, bool opaque) {
     if (color.a <= 0.f) return;
     // Upright quads showing a whole texture (nearly everything) are copied to
     // whole output pixels: faster than triangles, and the same pixels on every
@@ -167,19 +174,19 @@ void Renderer::DrawQuad(const Affine& m, Rect r, Rect uv, Color color, SDL_Textu
         SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_Color c = ToSdl(color);
         if (c.a == 0) return;
+        // Nothing of it inside the clip: the renderer would draw nothing.
+        SDL_Rect clip = CurrentClip(), shown;
+        if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
         if (!texture) {
             SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(sdl_, &dst);
             return;
         }
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
         // Local y up becomes screen y down; a negative scale mirrors.
         int flip = SDL_FLIP_NONE;
         if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
         if (p1.y > p0.y) flip |= SDL_FLIP_VERTICAL;
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopy(sdl_, texture, nullptr, &dst);
-        else SDL_RenderCopyEx(sdl_, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        Copy(texture, dst, c, flip, opaque);
         return;
     }
     Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y}), c = m.Apply({r.x + r.w, r.y + r.h}),
@@ -187,6 +194,38 @@ void Renderer::DrawQuad(const Affine& m, Rect r, Rect uv, Color color, SDL_Textu
     // uv rect: x, y the texture coordinates of the local bottom-left corner.
     Vec2 ua{uv.x, uv.y}, ub{uv.x + uv.w, uv.y}, uc{uv.x + uv.w, uv.y + uv.h}, ud{uv.x, uv.y + uv.h};
     DrawTriangles({{a, ua}, {b, ub}, {c, uc}, {a, ua}, {c, uc}, {d, ud}}, color, texture);
+}
+
+SDL_Rect Renderer::CurrentClip() const {
+    if (!clips_.empty()) return {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+    return {0, 0, int(output_.x), int(output_.y)};
+}
+
+void Renderer::Copy(SDL_Texture* texture, const SDL_Rect& dst, SDL_Color c, int flip, bool opaque) {
+    // An opaque texture drawn untinted and unfaded is a straight copy: what
+    // blending it gives too, pixel for pixel.
+    bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    SDL_BlendMode mode = opaque && plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Texture* source = texture;
+    if (software_ && flip == SDL_FLIP_NONE) {
+        // A scaled draw wholly inside the clip is a stretch of the whole
+        // texture and a 1:1 blend of that: the stretch can be kept. Partly
+        // clipped draws stretch only the part shown, differently rounded, so
+        // they are left to the renderer.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_Rect clip = CurrentClip();
+        bool inside = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w &&
+                      dst.y + dst.h <= clip.y + clip.h && dst.x >= 0 && dst.y >= 0 &&
+                      dst.x + dst.w <= int(output_.x) && dst.y + dst.h <= int(output_.y);
+        if ((tw != dst.w || th != dst.h) && inside)
+            if (SDL_Texture* copy = scaled_.Get(texture, dst.w, dst.h, frame_)) source = copy;
+    }
+    SDL_SetTextureColorMod(source, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(source, c.a);
+    SDL_SetTextureBlendMode(source, mode);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopy(sdl_, source, nullptr, &dst);
+    else SDL_RenderCopyEx(sdl_, source, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void Renderer::DrawFrame(engine::Engine& engine, Color clear) {
@@ -208,6 +247,7 @@ void Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     EvictText();
     textures_.Sweep();
+    scaled_.Sweep(frame_);
 }
 
 void Renderer::DrawNode(const engine::Node& node) {
@@ -303,9 +343,9 @@ void Renderer::DrawImage(const engine::Image& img) {
     auto quad = [&](float u0, float v0, float u1, float v1) {
         Rect part{r.x + u0 * r.w, r.y + v0 * r.h, (u1 - u0) * r.w, (v1 - v0) * r.h};
         if (t && (u0 != 0 || v0 != 0 || u1 != 1 || v1 != 1)) {
-            DrawQuad(m, part, {u0, 1 - v0, u1 - u0, -(v1 - v0)}, color, t);
+            DrawQuad(m, part, {u0, 1 - v0, u1 - u0, -(v1 - v0)}, color, t, tex->opaque);
         } else {
-            DrawQuad(m, part, {0, 1, 1, -1}, color, t);
+            DrawQuad(m, part, {0, 1, 1, -1}, color, t, tex && tex->opaque);
         }
     };
     if (img.outlineOnly > 0) {
@@ -476,7 +516,7 @@ void Renderer::DrawParticles(const engine::Node& node) {
             c.a *= group;
             Affine pm = m * Affine::Translate(burst->LocalPosition(p)) * Affine::Rotate(p.rotation);
             float h = p.size / 2;
-            DrawQuad(pm, {-h, -h, p.size, p.size}, {0, 1, 1, -1}, c, t);
+            DrawQuad(pm, {-h, -h, p.size, p.size}, {0, 1, 1, -1}, c, t, tex && tex->opaque);
         }
     }
 }
@@ -485,8 +525,11 @@ void Renderer::EvictText() {
     if (textCache_.size() < 256) return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
-            if (it->second.fill) SDL_DestroyTexture(it->second.fill);
-            if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+            for (SDL_Texture* t : {it->second.fill, it->second.outline}) {
+                if (!t) continue;
+                scaled_.Forget(t);
+                SDL_DestroyTexture(t);
+            }
             it = textCache_.erase(it);
         } else {
             ++it;

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "platform/ScaledCopies.h"
 #include "platform/TextureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace engine {
 class Engine;
@@ -56,9 +59,11 @@ public:
     // Triangles (three vertices each) in world space, tinted, optionally textured.
     void DrawTriangles(const std::vector<Vertex>& tris, engine::Color color, SDL_Texture* texture = nullptr);
     // A local rect of a node's space, with texture coordinates of its corners.
+    // `opaque`: the texture has no translucent pixel (Texture::opaque).
     void DrawQuad(const engine::Affine& world, engine::Rect local, engine::Rect uv, engine::Color color,
-                  SDL_Texture* texture);
+                  SDL_Texture* texture, bool opaque = false);
     size_t textCacheSize() const { return textCache_.size(); }
+    const ScaledCopies& scaledCopies() const { return scaled_; }
     std::uint64_t frame() const { return frame_; }
 
 private:
@@ -72,6 +77,8 @@ private:
     };
 
     void DrawNode(const engine::Node& node);
+    void Copy(SDL_Texture* texture, const SDL_Rect& dst, SDL_Color c, int flip, bool opaque);
+    SDL_Rect CurrentClip() const;  // in output pixels
     void DrawGraphic(const engine::Graphic& g);
     void DrawImage(const engine::Image& img);
     void DrawText(const engine::Text& text);
@@ -82,6 +89,8 @@ private:
     const TextEntry* TextFor(const engine::Text& text, float pixelScale);
 
     SDL_Renderer* sdl_;
+    bool software_ = false;  // SDL's software renderer
+    ScaledCopies scaled_;    // before textures_: they tell it what they destroy
     TextureCache textures_;
     std::unordered_map<std::string, TextEntry> textCache_;
     struct Clip {

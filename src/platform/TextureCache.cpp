@@ -43,12 +43,38 @@ bool IsWebp(const std::vector<std::uint8_t>& b) {
     return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0;
 }
 
+// RGBA bytes to ARGB8888 words, one row.
+void RgbaToArgbRow(const std::uint8_t* src, std::uint8_t* dst, int w) {
+    for (int x = 0; x < w; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, src + size_t(x) * 4, 4);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        // bytes R G B A read as 0xAABBGGRR; ARGB8888 is 0xAARRGGBB
+        std::uint32_t q = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+#else
+        // bytes R G B A read as 0xRRGGBBAA
+        std::uint32_t q = (p >> 8) | (p << 24);
+#endif
+        std::memcpy(dst + size_t(x) * 4, &q, 4);
+    }
+}
+
 std::optional<std::filesystem::path> FindSprite(const std::string& sprite) {
     if (sprite.empty()) return std::nullopt;
     return engine::Resources::Get().Find(sprite);
 }
 
 }  // namespace
+
+bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = rgba + size_t(y) * size_t(pitch);
+        std::uint8_t all = 255;
+        for (int x = 0; x < w; ++x) all &= row[size_t(x) * 4 + 3];
+        if (all != 255) return false;
+    }
+    return true;
+}
 
 SDL_Surface* LoadImageSurface(const std::string& path) {
     auto bytes = engine::ReadBinaryFile(path);
@@ -86,15 +112,56 @@ std::optional<engine::Vec2> SpriteSize(const std::string& sprite) {
     return size;
 }
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), opaqueFormat_(SDL_PIXELFORMAT_RGBA32) {
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+}
+
 TextureCache::~TextureCache() { Clear(); }
 
+void TextureCache::Destroy(SDL_Texture* t) {
+    if (!t) return;
+    if (onDestroy) onDestroy(t);
+    SDL_DestroyTexture(t);
+}
+
 void TextureCache::Clear() {
-    for (auto& [k, t] : cache_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : cache_) Destroy(t.texture);
     cache_.clear();
-    for (auto& [k, t] : pixelCache_)
-        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
+    for (auto& [k, t] : pixelCache_) Destroy(t.texture.texture);
     pixelCache_.clear();
+}
+
+// Translucent pixels stay RGBA, as they always were, so they blend exactly
+// as before. Opaque ones go in the renderer's own format: copying them is a
+// plain row copy, and any blend of an opaque pixel gives the same result in
+// either format.
+Texture TextureCache::Upload(const std::uint8_t* rgba, int w, int h, int pitch) {
+    Texture out{nullptr, w, h, AllOpaque(rgba, w, h, pitch)};
+    if (out.opaque && opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888) {
+        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* dst = nullptr;
+        int dstPitch = 0;
+        if (out.texture && SDL_LockTexture(out.texture, nullptr, &dst, &dstPitch) == 0) {
+            for (int y = 0; y < h; ++y)
+                RgbaToArgbRow(rgba + size_t(y) * size_t(pitch), static_cast<std::uint8_t*>(dst) + size_t(y) * size_t(dstPitch), w);
+            SDL_UnlockTexture(out.texture);
+        } else if (out.texture) {
+            SDL_DestroyTexture(out.texture);
+            out.texture = nullptr;
+        }
+    }
+    if (!out.texture) {
+        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (out.texture) SDL_UpdateTexture(out.texture, nullptr, rgba, pitch);
+    }
+    if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    }
+    return out;
 }
 
 const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels>& pixels) {
@@ -106,21 +173,13 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
         // The same address may now hold other pixels: check it is still ours.
         auto held = it->second.source.lock();
         if (held == pixels) return it->second.texture.texture ? &it->second.texture : nullptr;
-        if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+        Destroy(it->second.texture.texture);
         pixelCache_.erase(it);
     }
     PixelTexture entry;
     entry.source = pixels;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width,
-                                       pixels->height);
-    if (t) {
-        SDL_UpdateTexture(t, nullptr, pixels->rgba.data(), pixels->width * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    } else {
-        engine::LogWarning(std::string("cannot upload picture pixels: ") + SDL_GetError());
-    }
-    entry.texture = {t, pixels->width, pixels->height};
+    entry.texture = Upload(pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4);
+    if (!entry.texture.texture) engine::LogWarning(std::string("cannot upload picture pixels: ") + SDL_GetError());
     auto& slot = pixelCache_[pixels.get()] = entry;
     return slot.texture.texture ? &slot.texture : nullptr;
 }
@@ -128,7 +187,7 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
 void TextureCache::Sweep() {
     for (auto it = pixelCache_.begin(); it != pixelCache_.end();) {
         if (it->second.source.expired()) {
-            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+            Destroy(it->second.texture.texture);
             it = pixelCache_.erase(it);
         } else {
             ++it;
@@ -144,14 +203,11 @@ const Texture* TextureCache::Get(const std::string& sprite) {
     auto path = FindSprite(sprite);
     SDL_Surface* s = path ? LoadImageSurface(path->string()) : nullptr;
     if (s) {
-        t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        t.width = s->w;
-        t.height = s->h;
-        SDL_FreeSurface(s);
-        if (t.texture) {
-            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        if (SDL_LockSurface(s) == 0) {
+            t = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+            SDL_UnlockSurface(s);
         }
+        SDL_FreeSurface(s);
     }
     if (!t.texture) engine::LogWarning("sprite not found or unreadable: " + sprite);
     auto& slot = cache_[sprite] = t;

@@ -2,6 +2,8 @@
 // Sprites as textures of one renderer, loaded once from PNG or WebP files under
 // the assets root. A sprite that cannot be loaded is reported once and drawn as
 // its colour alone.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,11 +25,14 @@ namespace platform {
 struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    // Every alpha byte is 255: an untinted, unfaded draw is a straight copy,
+    // and the pixels are kept in the renderer's own format for it.
+    bool opaque = false;
 };
 
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -40,16 +45,25 @@ public:
     void Sweep();
     void Clear();
     size_t size() const { return cache_.size() + pixelCache_.size(); }
+    // Called with each texture just before it is destroyed.
+    std::function<void(SDL_Texture*)> onDestroy;
 
 private:
     struct PixelTexture {
         std::weak_ptr<const engine::ImagePixels> source;
         Texture texture;
     };
+    Texture Upload(const std::uint8_t* rgba, int w, int h, int pitch);
+    void Destroy(SDL_Texture* t);
+
     SDL_Renderer* renderer_;
+    std::uint32_t opaqueFormat_;  // pixel format for opaque textures
     std::unordered_map<std::string, Texture> cache_;  // failures kept as empty entries
     std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
 };
+
+// True when every pixel of the RGBA rows has alpha 255.
+bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch);
 
 // Decodes a PNG or WebP file into a 32-bit surface (null when it cannot).
 SDL_Surface* LoadImageSurface(const std::string& path);
