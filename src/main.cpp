@@ -166,10 +166,10 @@ int main(int argc, char** argv) {
             if (!runner.LoadFile(opt.script, error)) Fail(opt.script + ": " + error);
         }
         // Let the first scene come up before the script starts.
-        for (int i = 0; i < 4 && !engine.quitRequested(); ++i) engine.Step();
+        for (int i = 0; i < 4 && !engine.quitRequested(); ++i) ScriptRunner::StepPaced(engine);
         runner.RunAll();
         if (opt.frames)
-            for (long long i = 0; i < *opt.frames && !engine.quitRequested(); ++i) engine.Step();
+            for (long long i = 0; i < *opt.frames && !engine.quitRequested(); ++i) ScriptRunner::StepPaced(engine);
     } else {
         using clk = std::chrono::steady_clock;
         const auto frame = std::chrono::microseconds(16667);

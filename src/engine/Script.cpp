@@ -7,6 +7,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/Engine.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Settings.h"
@@ -339,11 +340,19 @@ bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
     return Load(ss.str(), error);
 }
 
+void ScriptRunner::StepPaced(Engine& engine) {
+    engine.Step();
+    // Game time races ahead of the network on the manual clock; while requests
+    // are out, a frame lasts until some answer moves or 16 ms have passed, so
+    // time limits on requests mean what they say.
+    if (HttpClient::Get().InFlight() > 0) HttpClient::Get().Wait(16);
+}
+
 bool ScriptRunner::RunNext() {
     if (finished() || engine_.quitRequested()) return false;
     Action a = actions_[next_++];
     if (a.run) a.run();
-    for (int i = 0; i < a.frames && !engine_.quitRequested(); ++i) engine_.Step();
+    for (int i = 0; i < a.frames && !engine_.quitRequested(); ++i) StepPaced(engine_);
     return !finished() && !engine_.quitRequested();
 }
 

@@ -53,6 +53,9 @@ public:
     nlohmann::json Dump() const;
     bool WriteDump(const std::string& path) const;
 
+    // One headless frame, held back while HTTP requests are out (see .cpp).
+    static void StepPaced(Engine& engine);
+
     // Frames for a span of game seconds at the engine's fixed frame step.
     int FramesFor(double seconds) const;
 

@@ -77,14 +77,10 @@ void BuildLoaderScene(engine::Node& root) {
 void RegisterStateScenes(engine::Engine& engine) {
     engine::ScriptRunner::AddDumpProvider("state", DumpState);
     engine.RegisterScene(kLoaderScene, [](engine::Node& root) { BuildLoaderScene(root); });
-    for (int theme : {0, 1}) {
-        std::string suffix(1, '_');
-        suffix += std::to_string(theme);
-        engine.RegisterScene("Start" + suffix, [theme](engine::Node& root) { BuildStartScene(root, theme); });
-        // Stand-in until the game scenes are registered: the loader needs the
-        // name to exist to take a new player into play.
-        if (!engine.HasScene("Game" + suffix)) engine.RegisterScene("Game" + suffix, [](engine::Node&) {});
-    }
+    engine.RegisterScene("Start_0", [](engine::Node& root) { BuildStartScene(root, 0); });
+    engine.RegisterScene("Start_1", [](engine::Node& root) { BuildStartScene(root, 1); });
+    // The flower menu of the "InteractChange" UI group.
+    engine.RegisterScene("Start_2", [](engine::Node& root) { BuildStartScene(root, 1); });
 }
 
 }  // namespace scenes

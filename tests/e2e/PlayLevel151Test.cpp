@@ -108,11 +108,11 @@ protected:
     fs::path dir, serverTree;
 };
 
-TEST_F(PlayLevel151Test, DISABLED_APlayerPastTheBuiltInLevelsPlaysLevel151FromTheServer) {
+TEST_F(PlayLevel151Test, APlayerPastTheBuiltInLevelsPlaysLevel151FromTheServer) {
     PlaysLevel151({});
 }
 
-TEST_F(PlayLevel151Test, DISABLED_AServerResettingEveryThirdConnectionLeavesOnlyWholeFiles) {
+TEST_F(PlayLevel151Test, AServerResettingEveryThirdConnectionLeavesOnlyWholeFiles) {
     PlaysLevel151({"--reset-every", "3"});
     EXPECT_NE(testkit::ReadAll(dir / "data" / "quibbly.log").find("##Download Error:"), std::string::npos)
         << "no connection was reset";

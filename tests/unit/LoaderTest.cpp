@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Settings.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoaderScene.h"
 #include "state/GameCommon.h"
 #include "state/Loader.h"
@@ -25,6 +26,7 @@ struct LaunchResult {
 LaunchResult Launch() {
     engine::Engine engine;
     scenes::RegisterStateScenes(engine);
+    scenes::RegisterGameScenes(engine);
     engine.LoadScene(scenes::kLoaderScene);
     LaunchResult run;
     for (int i = 0; i < 60 * 10 && run.scene.empty(); ++i) {
