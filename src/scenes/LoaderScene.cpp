@@ -42,24 +42,46 @@ void BuildLoaderScene(engine::Node& root) {
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
 
+    // The stored theme (Starlight for a first start, whose theme is chosen later).
+    int theme = IntOr("UITheme", 0) == 1 ? 1 : 0;
+    std::string ui = theme == 1 ? "UI/Flower_Theme/" : "UI/Starlight_Theme/";
+    auto sprite = [&](engine::Node* n, const std::string& name) {
+        auto* img = n->AddComponent<engine::Image>();
+        img->sprite = ui + name;
+        img->raycastTarget = false;
+        return img;
+    };
+
     engine::Node* bg = canvas->AddChild("Background");
     bg->Stretch();
-    bg->AddComponent<engine::Image>()->color = engine::Color(0.10f, 0.12f, 0.22f, 1);
+    sprite(bg, "bg_start.png");
+
+    engine::Node* logo = canvas->AddChild("Logo");
+    logo->sizeDelta = {920, 380};
+    logo->localPosition = {0, 380, 0};
+    sprite(logo, "logo.png");
 
     engine::Node* spinner = canvas->AddChild("Spinner");
-    spinner->sizeDelta = {140, 140};
-    spinner->localPosition = {0, -420, 0};
-    auto* spinImage = spinner->AddComponent<engine::Image>();
-    spinImage->color = engine::Color(1, 0.85f, 0.3f, 1);
-    spinImage->raycastTarget = false;
+    spinner->sizeDelta = {150, 150};
+    spinner->localPosition = {0, -380, 0};
+    sprite(spinner, "spinner.png");
     auto* bar = spinner->AddComponent<state::ProgressImg>();
 
     engine::Node* label = canvas->AddChild("LoadProgress");
     label->sizeDelta = {400, 80};
-    label->localPosition = {0, -560, 0};
+    label->localPosition = {0, -530, 0};
     auto* text = label->AddComponent<engine::Text>();
     text->text = std::to_string(0);
-    text->fontSize = 48;
+    text->fontSize = 52;
+    text->color = theme == 1 ? engine::Color::Hex(0x3f7a34) : engine::Color::White();
+    engine::Node* percent = label->AddChild("Percent");
+    percent->anchorMin = percent->anchorMax = {0.5f, 0.5f};
+    percent->sizeDelta = {80, 80};
+    percent->localPosition = {62, 0, 0};
+    auto* percentText = percent->AddComponent<engine::Text>();
+    percentText->text = "%";
+    percentText->fontSize = 40;
+    percentText->color = text->color;
 
     // One object that runs from the start of the app and lives for the run.
     engine::Node* services = root.AddChild("Loader");
