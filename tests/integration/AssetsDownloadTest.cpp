@@ -181,9 +181,12 @@ TEST_F(AssetsDownloadTest, EveryServerFaultLeavesNoFileOrAWholeOne) {
         Settle();
         EXPECT_LT(LevelFiles().size(), 30u) << "the fault never struck";
         EXPECT_TRUE(CacheMatchesServer());
-        for (const char* dir : {"Webp", "levelconfig"})
-            for (auto& e : fs::directory_iterator(data / dir))
-                EXPECT_FALSE(content::IsTemporaryName(e.path().filename().string())) << e.path();
+        // A folder may not exist yet when every file of its kind failed.
+        for (const char* dir : {"Webp", "levelconfig"}) {
+            std::error_code ec;
+            for (auto it = fs::directory_iterator(data / dir, ec); !ec && it != fs::directory_iterator(); ++it)
+                EXPECT_FALSE(content::IsTemporaryName(it->path().filename().string())) << it->path();
+        }
 
         // The server recovers: the next planning fetches what is missing.
         StartServer();
