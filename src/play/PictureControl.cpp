@@ -98,6 +98,8 @@ void PictureControl::InitNormalPlay(float timelimit) {
 
     if (state::GameData::GetLevelCount() < state::GameCommon::level()) {
         engine::Log("Init pause");
+        // A skip of the last level lands here mid-play: nothing may count now.
+        isStart = false;
         if (timeline) timeline->SetPause(true);
         SetActive(endcover, true);
         return;

@@ -459,8 +459,9 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
 
     // The end cover takes the pictures' place once every level is passed.
     Node* endcover = Stretched(canvas, "EndCover");
-    auto* ec1 = Img(Centered(endcover, "Pic1", MidPos(kW / 2, kPicture1Y), kPictureSize), "");
-    auto* ec2 = Img(Centered(endcover, "Pic2", MidPos(kW / 2, kPicture2Y), kPictureSize), "");
+    // Its pictures take the taps, so none reaches a level's differences below.
+    auto* ec1 = Img(Centered(endcover, "Pic1", MidPos(kW / 2, kPicture1Y), kPictureSize), "", Color::White(), true);
+    auto* ec2 = Img(Centered(endcover, "Pic2", MidPos(kW / 2, kPicture2Y), kPictureSize), "", Color::White(), true);
     Node* ecPlate = Centered(endcover, "Plate", MidPos(kW / 2, (kPicture1Y + kPicture2Y) / 2), {940, 300});
     Img(ecPlate, look.ui + "panel_small.png", Color::White(), true)->type = engine::ImageType::Sliced;
     Label(Centered(ecPlate, "Title", {0, 60}, {820, 80}), play::links::Localize("EndCover_Title"), 50,

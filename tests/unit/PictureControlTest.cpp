@@ -207,6 +207,19 @@ TEST_F(PictureControlTest, PastTheLastLevelTheEndCoverShowsAndNothingPlays) {
     EXPECT_EQ(pc().wrongCount, 0);
 }
 
+TEST_F(PictureControlTest, SkippingTheLastLevelLeavesNothingPlayableUnderTheEndCover) {
+    StartAt(40);
+    pc().SkipThisLevel();
+    ASSERT_TRUE(pc().endcover->activeSelf());
+    EXPECT_FALSE(pc().isStart);
+    // The skipped level's pictures and differences lie under the cover.
+    TapWorld(EmptySpot());
+    EXPECT_EQ(pc().wrongCount, 0);
+    for (int i = 0; i < 5; ++i) TapDiff(i);
+    EXPECT_EQ(pc().foundCount, 0);
+    EXPECT_EQ(Pref("Level"), 41);
+}
+
 TEST_F(PictureControlTest, ASpecialLevelPlaysTenDifferencesAgainstThreeMinutes) {
     prefs().SetInt("SpecialPictureCount", 1);
     StartAt(11);
