@@ -80,7 +80,16 @@ void PictureControl::StartTimeline(float timelimit, bool special) {
     timeline->SetInfinite(false);
 }
 
+// A new level leaves the last win behind: its delayed steps would otherwise
+// open the success panel over the new level (the special level's back button
+// can start one before they run).
+void PictureControl::CancelWinSteps() {
+    CancelInvoke("OnSuccess");
+    CancelInvoke("Success");
+}
+
 void PictureControl::InitNormalPlay(float timelimit) {
+    CancelWinSteps();
     if (ItemRemind::single) ItemRemind::single->Reset();
     links::ClosePictureGuide();
     node()->SetActive(true);
@@ -117,6 +126,7 @@ void PictureControl::InitNormalPlay(float timelimit) {
 
 void PictureControl::InitSpecialLevel(float timelimit) {
     if (!isSpecialLevel) return;
+    CancelWinSteps();
     specialLevel = state::GameCommon::speciallevel();
     difCount = 10;
     node()->SetActive(true);
@@ -138,6 +148,7 @@ void PictureControl::InitSpecialLevel(float timelimit) {
 }
 
 void PictureControl::InitAlbumPlay(float) {
+    CancelWinSteps();
     if (ItemRemind::single) ItemRemind::single->Reset();
     links::ClosePictureGuide();
     node()->SetActive(true);

@@ -83,6 +83,7 @@ private:
     void HideTimer();
     void StartTimeline(float timelimit, bool special);
     void CountLevelPassed();
+    void CancelWinSteps();
     engine::Routine SkipDelayRoutine();
 };
 

@@ -243,6 +243,22 @@ TEST_F(PictureControlTest, ASpecialLevelPlaysTenDifferencesAgainstThreeMinutes) 
     EXPECT_EQ(Pref("Reward Bonus"), 1);
 }
 
+TEST_F(PictureControlTest, LeavingAWonSpecialLevelBeforeItsPanelKeepsTheWinOutOfTheNextLevel) {
+    prefs().SetInt("SpecialPictureCount", 1);
+    StartAt(11);
+    pc().SetSpecialLevel(true);
+    pc().InitSpecialLevel(180);
+    FindAll();
+    // The title's back button still works in the two seconds before the panel.
+    Run(0.2);
+    pc().SkipThisSpecialLevel(false);
+    ASSERT_TRUE(pc().isStart);
+    Run(2.1);
+    EXPECT_TRUE(pc().isStart);
+    EXPECT_FALSE(ui::SuccessPanel::single->node()->activeSelf());
+    EXPECT_FALSE(pc().timeline->pause);
+}
+
 TEST_F(PictureControlTest, ASpecialWinAfterAMilestoneDoesNotCheckThatMilestoneAgain) {
     prefs().SetInt("Total_LevelPass", 10);
     prefs().SetInt("Total_AdsCount", 2);
