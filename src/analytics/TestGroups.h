@@ -125,7 +125,8 @@ public:
     static constexpr std::array<const char*, 2> groups = {Without, FindHidden};
     static void Report_FullAds() { SendReport("FullAds", GetType()); }
     static void Report_VideoAds() { SendReport("VideoAds", GetType()); }
-    static void Report_LevelCount() { SendReport("LevelCount", GetType()); }
+    // Each normal level won counts as "LevelCount" in this test.
+    static void Report_LevelPassed() { SendReport("LevelCount", GetType()); }
     static void Report_Retention() { SendReport("Retention_" + GetType(), detail::RetentionValue()); }
     friend class detail::TestBase<SpecialLevelTest>;
 };

@@ -252,7 +252,7 @@ void PictureControl::Judgement() {
         analytics::FlurryMsg::Report_LevelPass(level);
         analytics::LevelPicTest::Report_LevelPassed(level);
         analytics::UIThemeTest::Report_LevelPassed();
-        analytics::SpecialLevelTest::Report_LevelCount();
+        analytics::SpecialLevelTest::Report_LevelPassed();
         analytics::TestBGM::Report_LevelPassed();
         analytics::TestGuide::Report_LevelPassed();
     }
