@@ -5,7 +5,7 @@
 
 #include "analytics/TestGroups.h"
 #include "content/AssetsLoadingPage.h"
-#include "content/CacheFile.h"
+#include "engine/AtomicFile.h"
 #include "content/ContentServer.h"
 #include "content/WebUtil.h"
 #include "engine/Engine.h"
@@ -78,7 +78,7 @@ void AssetsDownload::OnStart() {
     specialListSaveUrl = p;
     levelconfigSaveUrl = p + "/levelconfig";
     // Writes are whole-file renames; a temporary file can only be a crash's.
-    for (const auto& dir : {webpSaveUrl, levelconfigSaveUrl, picListSaveUrl}) RemoveStaleTemporaries(dir);
+    for (const auto& dir : {webpSaveUrl, levelconfigSaveUrl, picListSaveUrl}) engine::RemoveStaleTemporaries(dir);
 
     DownloadJson();
     if (!levelUpdate && state::MPlayerPrefs::HasKey(kManifestPref)) {
@@ -338,7 +338,7 @@ bool AssetsDownload::SaveFile(const engine::HttpRequest& res, const std::string&
         return refuse("received " + std::to_string(res.body().size()) + " of " + std::to_string(*length) + " bytes");
     if (!state::IsSafePictureName(fileUrl)) return refuse("unsafe file name");
     std::string error;
-    if (!WriteFileAtomically(savePath, fileUrl, res.body(), error)) return refuse(error);
+    if (!engine::WriteFileAtomically(savePath, fileUrl, res.body(), error)) return refuse(error);
     if (callBack) {
         try {
             callBack();

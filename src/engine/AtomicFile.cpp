@@ -1,4 +1,4 @@
-#include "content/CacheFile.h"
+#include "engine/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace content {
+namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
@@ -84,4 +84,4 @@ int RemoveStaleTemporaries(const fs::path& dir) {
     return removed;
 }
 
-}  // namespace content
+}  // namespace engine

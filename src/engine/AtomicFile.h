@@ -1,5 +1,5 @@
 #pragma once
-// Writing downloads into the cache so that a file either appears whole or not
+// Writing a file so that it either appears whole or not
 // at all: the bytes go to a temporary file in the target folder, are flushed
 // and synced, and only then renamed over the final name. A failed write (disk
 // full, no permission) leaves neither a partial file nor the temporary one.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace content {
+namespace engine {
 
 // Creates `dir` when missing. Returns false with a reason in `error`.
 bool WriteFileAtomically(const std::filesystem::path& dir, const std::string& fileName,
@@ -19,4 +19,4 @@ bool IsTemporaryName(const std::string& fileName);
 // Deletes temporary files a crash left in `dir`; returns how many.
 int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
-}  // namespace content
+}  // namespace engine

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -231,19 +231,13 @@ void PurchaseStore::WritePending(const std::vector<Purchase>& list) const {
     if (path.empty()) return;
     nlohmann::json j = nlohmann::json::array();
     for (auto& p : list) j.push_back({{"product", p.productId}, {"transaction", p.transactionId}});
-    // Whole-file replace, so a crash leaves the old list or the new one.
-    fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << j.dump(1) << "\n";
-        if (!out) {
-            engine::LogError("PurchaseStore: cannot write " + tmp.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) engine::LogError("PurchaseStore: cannot replace " + path.string() + ": " + ec.message());
+    // Whole-file replace, synced, so a crash or a full disk leaves the old list
+    // or the new one: never a torn list that would lose a pending purchase.
+    std::string text = j.dump(1) + "\n";
+    std::string error;
+    if (!engine::WriteFileAtomically(path.parent_path(), path.filename().string(),
+                                     std::vector<std::uint8_t>(text.begin(), text.end()), error))
+        engine::LogError("PurchaseStore: cannot write " + path.string() + ": " + error);
 }
 
 std::string PurchaseStore::NewTransactionId() const {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "content/AssetsDownload.h"
-#include "content/CacheFile.h"
+#include "engine/AtomicFile.h"
 #include "engine/Http.h"
 #include "engine/Settings.h"
 #include "state/AssetsReader.h"
@@ -185,7 +185,7 @@ TEST_F(AssetsDownloadTest, EveryServerFaultLeavesNoFileOrAWholeOne) {
         for (const char* dir : {"Webp", "levelconfig"}) {
             std::error_code ec;
             for (auto it = fs::directory_iterator(data / dir, ec); !ec && it != fs::directory_iterator(); ++it)
-                EXPECT_FALSE(content::IsTemporaryName(it->path().filename().string())) << it->path();
+                EXPECT_FALSE(engine::IsTemporaryName(it->path().filename().string())) << it->path();
         }
 
         // The server recovers: the next planning fetches what is missing.

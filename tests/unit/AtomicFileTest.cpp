@@ -5,13 +5,13 @@
 
 #include <fstream>
 
-#include "content/CacheFile.h"
+#include "engine/AtomicFile.h"
 #include "support/ContentTestKit.h"
 
 namespace fs = std::filesystem;
-using content::IsTemporaryName;
-using content::RemoveStaleTemporaries;
-using content::WriteFileAtomically;
+using engine::IsTemporaryName;
+using engine::RemoveStaleTemporaries;
+using engine::WriteFileAtomically;
 
 namespace {
 
@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-TEST(CacheFile, WritesCreatesTheFolderAndReplacesWholeFiles) {
+TEST(AtomicFile, WritesCreatesTheFolderAndReplacesWholeFiles) {
     testkit::TempDir tmp("cache");
     fs::path dir = tmp.path() / "Webp";
     std::string error;
@@ -57,7 +57,7 @@ TEST(CacheFile, WritesCreatesTheFolderAndReplacesWholeFiles) {
     EXPECT_EQ(Names(dir), std::vector<std::string>{"a.webp"});
 }
 
-TEST(CacheFile, AFullDiskLeavesTheOldFileAndNoTemporary) {
+TEST(AtomicFile, AFullDiskLeavesTheOldFileAndNoTemporary) {
     testkit::TempDir tmp("cache");
     fs::path dir = tmp.path();
     std::string error;
@@ -73,7 +73,7 @@ TEST(CacheFile, AFullDiskLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Names(dir), std::vector<std::string>{"b.txt"});
 }
 
-TEST(CacheFile, AFolderThatCannotBeMadeIsAFailure) {
+TEST(AtomicFile, AFolderThatCannotBeMadeIsAFailure) {
     testkit::TempDir tmp("cache");
     testkit::WriteAll(tmp.path() / "file", "x");
     std::string error;
@@ -81,7 +81,7 @@ TEST(CacheFile, AFolderThatCannotBeMadeIsAFailure) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(CacheFile, StaleTemporariesAreRemovedAndOnlyThey) {
+TEST(AtomicFile, StaleTemporariesAreRemovedAndOnlyThey) {
     testkit::TempDir tmp("cache");
     fs::path dir = tmp.path();
     for (const char* name : {".a.webp.Xy12Ab.part", ".lvl.txt.000000.part", "a.webp", "keep.part", ".hidden"})
