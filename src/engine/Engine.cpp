@@ -33,7 +33,7 @@ void Routine::await_suspend(Handle parent) {
 namespace detail {
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = wait;
-    if (Engine* e = Engine::current()) e->BeginWait(h, h.promise().wait);
+    if (Engine* e = Engine::current()) e->BeginWait(h.promise().wait);
 }
 }  // namespace detail
 
@@ -284,7 +284,7 @@ void Engine::Resume(RoutineEntry& entry) {
     }
 }
 
-void Engine::BeginWait(Routine::Handle, RoutineWait& w) {
+void Engine::BeginWait(RoutineWait& w) {
     w.frame = time.frameCount;
     if (w.kind == RoutineWait::Kind::Seconds) w.until += time.time;
     if (w.kind == RoutineWait::Kind::Realtime) w.until += time.unscaledTime;

@@ -124,7 +124,7 @@ public:
     bool IsInvoking(const Behaviour* owner, const std::string& name) const;
 
     // Internal: awaiters use these.
-    void BeginWait(Routine::Handle h, RoutineWait& w);
+    void BeginWait(RoutineWait& w);
     bool AwaitChild(Routine::Handle parent, Routine child);
 
     // Runs every pending destruction now (tests, shutdown).
@@ -178,7 +178,6 @@ private:
 
     std::vector<RoutineEntry> routines_;
     std::uint64_t nextRoutine_ = 1;
-    RoutineEntry* running_ = nullptr;
     std::vector<InvokeEntry> invokes_;
 };
 
