@@ -79,7 +79,7 @@ TEST_F(TextRender, EveryLocalisedTextDrawsInItsLanguagesSlot) {
 TEST_F(TextRender, AGlyphNoFaceHasCountsAsMissing) {
     // U+E000 is a private-use character: no font of the chain draws it.
     EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", 0xE000), -1);
-    EXPECT_EQ(FontLibrary::Get().MissingGlyphs("ARLRDBD", "a\xEE\x80\x80b"), 1);
+    EXPECT_EQ(FontLibrary::Get().MissingGlyphs("ARLRDBD", "a\xEE\x80\x80" "b"), 1);
 }
 
 TEST_F(TextRender, RunsPickTheFirstFaceWithTheGlyphsAndKeepMarksWithTheirLetter) {

@@ -93,6 +93,8 @@ TEST(UpdateJson, RemindDecision) {
         RemindDecision d = DecideRemind(*c.update, c.country, c.code, "com.self", c.installed, c.count);
         EXPECT_EQ(d.remind, c.remind) << c.what;
         EXPECT_EQ(d.matched, c.matched) << c.what;
-        if (c.matched) EXPECT_EQ(d.remindTimes, c.times) << c.what;
+        if (c.matched) {
+            EXPECT_EQ(d.remindTimes, c.times) << c.what;
+        }
     }
 }

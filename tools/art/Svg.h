@@ -5,12 +5,6 @@
 #include <utility>
 #include <vector>
 
-// GCC 12 reports a false -Wrestrict on "literal" + std::string (GCC bug 105329);
-// the art code builds its SVG text that way throughout.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 namespace tools::art {
 
 struct Color {
