@@ -55,7 +55,8 @@ void ItemBounds(const Item& it, double& x0, double& y0, double& x1, double& y1) 
     y1 = it.y + bottom;
 }
 
-void DrawItem(cairo_t* cr, const Item& it) {
+// The flat look draws the same objects without outlines or shading.
+void DrawItem(cairo_t* cr, const Item& it, bool flat) {
     if (!it.visible) return;
     const Kind& k = KindOf(it);
     double s = it.size / 100.0;
@@ -66,6 +67,7 @@ void DrawItem(cairo_t* cr, const Item& it) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     Pen pen{cr};
+    pen.flat = flat;
     pen.ow = 2.6 / std::max(s, 0.2);
     k.draw(pen, it);
     cairo_restore(cr);
@@ -80,28 +82,7 @@ void DrawScene(cairo_t* cr, const Scene& scene) {
         if (ia.layer != ib.layer) return ia.layer < ib.layer;
         return ia.y < ib.y;
     });
-    for (std::size_t i : order) {
-        if (!scene.flatStyle) {
-            DrawItem(cr, scene.items[i]);
-            continue;
-        }
-        // Vector look: same objects without outlines or shading.
-        const Item& it = scene.items[i];
-        if (!it.visible) continue;
-        const Kind& k = KindOf(it);
-        double s = it.size / 100.0;
-        cairo_save(cr);
-        cairo_translate(cr, it.x, it.y);
-        if (it.rot != 0) cairo_rotate(cr, it.rot * 3.14159265358979323846 / 180);
-        cairo_scale(cr, it.flip ? -s : s, s);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        Pen pen{cr};
-        pen.flat = true;
-        pen.ow = 2.6 / std::max(s, 0.2);
-        k.draw(pen, it);
-        cairo_restore(cr);
-    }
+    for (std::size_t i : order) DrawItem(cr, scene.items[i], scene.flatStyle);
 }
 
 }  // namespace tools::pict

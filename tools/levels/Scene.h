@@ -51,7 +51,7 @@ const Kind& KindOf(const Item& it);
 // Box in local units: x in [-50 aspect, 50 aspect]; y in [-100, 0] (bottom
 // anchor) or [-50, 50] (centre anchor). Pixels = local * size / 100.
 void ItemBounds(const Item& it, double& x0, double& y0, double& x1, double& y1);
-void DrawItem(cairo_t* cr, const Item& it);
+void DrawItem(cairo_t* cr, const Item& it, bool flat = false);
 
 struct Backdrop {
     int style = 0;
