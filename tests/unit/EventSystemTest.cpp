@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "support/TouchInput.h"
 
 using namespace engine;
 
@@ -24,17 +25,8 @@ struct Fixture : ::testing::Test {
         b->onClick.AddListener([clicks] { ++*clicks; });
         return b;
     }
-    void Touch(InputEvent::Type t, Vec2 design) {
-        InputEvent e;
-        e.type = t;
-        e.position = engine.DesignToWorld(design);
-        engine.input.Push(e);
-        engine.Step();
-    }
-    void Tap(Vec2 design) {
-        Touch(InputEvent::Type::TouchDown, design);
-        Touch(InputEvent::Type::TouchUp, design);
-    }
+    void Touch(InputEvent::Type t, Vec2 design) { testkit::TouchDesign(engine, t, design); }
+    void Tap(Vec2 design) { testkit::TapDesign(engine, design); }
 };
 
 }  // namespace

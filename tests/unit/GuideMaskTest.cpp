@@ -11,6 +11,7 @@
 #include "guide/MaskMath.h"
 #include "guide/RectGuideMask.h"
 #include "guide/ShapeImage.h"
+#include "support/TouchInput.h"
 
 using namespace engine;
 using guide::EventPermeate;
@@ -53,17 +54,8 @@ struct MaskFixture : ::testing::Test {
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) engine.Step();
     }
-    void Touch(InputEvent::Type t, Vec2 design) {
-        InputEvent e;
-        e.type = t;
-        e.position = engine.DesignToWorld(design);
-        engine.input.Push(e);
-        engine.Step();
-    }
-    void Tap(Vec2 design) {
-        Touch(InputEvent::Type::TouchDown, design);
-        Touch(InputEvent::Type::TouchUp, design);
-    }
+    void Touch(InputEvent::Type t, Vec2 design) { testkit::TouchDesign(engine, t, design); }
+    void Tap(Vec2 design) { testkit::TapDesign(engine, design); }
     static float Silder(const Graphic* g) { return g->materialFloats.at("_Silder"); }
 };
 

@@ -8,6 +8,7 @@
 #include "play/PictureScale.h"
 #include "support/PlayFixture.h"
 #include "ui/PanelManager.h"
+#include "support/TouchInput.h"
 
 using namespace testsupport;
 using engine::InputEvent;
@@ -20,13 +21,7 @@ protected:
     play::PictureScale& zoom(int n) { return *pic(n).pictureScale; }
     Vec2 WindowCentre(int n) { return zoom(n).frame->worldPosition(); }
 
-    void Touch(InputEvent::Type type, int id, Vec2 p) {
-        InputEvent e;
-        e.type = type;
-        e.id = id;
-        e.position = p;
-        engine->input.Push(e);
-    }
+    void Touch(InputEvent::Type type, int id, Vec2 p) { testkit::PushTouch(*engine, type, p, id); }
     // Two fingers about c, from `from` apart to `to` apart, in `steps` frames.
     void Pinch(Vec2 c, float from, float to, int steps = 10) {
         Touch(InputEvent::Type::TouchDown, 0, c - Vec2{from / 2, 0});
