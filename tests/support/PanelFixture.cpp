@@ -8,6 +8,7 @@
 #include "play/PictureControl.h"
 #include "ui/Panel.h"
 #include "ui/Theme_CoinAnim.h"
+#include "support/TouchInput.h"
 
 namespace testsupport {
 
@@ -45,15 +46,7 @@ void PanelTest::PressBack() {
 }
 
 void PanelTest::Tap(engine::Node* node) {
-    engine::Vec2 p = node->WorldMatrix().Apply(node->rect().Center());
-    engine::InputEvent e;
-    e.type = engine::InputEvent::Type::TouchDown;
-    e.position = p;
-    engine->input.Push(e);
-    engine->Step();
-    e.type = engine::InputEvent::Type::TouchUp;
-    engine->input.Push(e);
-    engine->Step();
+    testkit::TapWorld(*engine, node->WorldMatrix().Apply(node->rect().Center()));
 }
 
 void PanelPlayTest::SetUp() {

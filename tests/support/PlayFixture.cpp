@@ -11,6 +11,7 @@
 #include "scenes/GameScene.h"
 #include "ui/FailPanel.h"
 #include "ui/SuccessPanel.h"
+#include "support/TouchInput.h"
 
 namespace testsupport {
 
@@ -81,16 +82,7 @@ void PlayTest::Frames(int n) {
 
 void PlayTest::Run(double seconds) { Frames(int(std::ceil(seconds * 60.0 - 1e-6))); }
 
-void PlayTest::TapWorld(engine::Vec2 p) {
-    engine::InputEvent e;
-    e.type = engine::InputEvent::Type::TouchDown;
-    e.position = p;
-    engine->input.Push(e);
-    engine->Step();
-    e.type = engine::InputEvent::Type::TouchUp;
-    engine->input.Push(e);
-    engine->Step();
-}
+void PlayTest::TapWorld(engine::Vec2 p) { testkit::TapWorld(*engine, p); }
 
 void PlayTest::PressMoveRelease(engine::Vec2 p, engine::Vec2 move) {
     engine::InputEvent e;

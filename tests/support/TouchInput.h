@@ -13,6 +13,14 @@ inline void PushTouch(engine::Engine& e, engine::InputEvent::Type type, engine::
     e.input.Push(ev);
 }
 
+// Down and up at a world point, a frame each.
+inline void TapWorld(engine::Engine& e, engine::Vec2 world) {
+    PushTouch(e, engine::InputEvent::Type::TouchDown, world);
+    e.Step();
+    PushTouch(e, engine::InputEvent::Type::TouchUp, world);
+    e.Step();
+}
+
 // One touch event at a design-canvas point (origin top left), then a frame.
 inline void TouchDesign(engine::Engine& e, engine::InputEvent::Type type, engine::Vec2 design) {
     PushTouch(e, type, e.DesignToWorld(design));
