@@ -8,10 +8,7 @@
 #include "presentation/LanguageService.h"
 #include "state/AssetsReader.h"
 #include "state/GameSettings.h"
-#if __has_include("play/HintObject.h")
 #include "play/HintObject.h"
-#define QUIBBLY_HAS_HINT_OBJECT 1
-#endif
 
 namespace content {
 namespace {
@@ -105,12 +102,10 @@ void AssetsLoadingPage::WaitingForAssets(const std::string& picName, OnAssetsLoa
 
 void AssetsLoadingPage::OnUpdate(float frameTime) {
     if (Now() - start_time >= waiting_time) {
-#ifdef QUIBBLY_HAS_HINT_OBJECT
         if (auto* hint = play::HintObject::single) {
             hint->SetText(Language::LanguageService::GetStringByKey("InternetTimeout", "InternetTimeout"));
             hint->Show(1);
         }
-#endif
         engine::Log("InternetTimeout " + targetPicname);
         node()->SetActive(false);
         return;
