@@ -21,10 +21,8 @@ std::string Text(const std::string& key, const std::string& fallback) {
     return Language::LanguageService::GetStringByKey(key, fallback);
 }
 
-std::string AppVersion() { return engine::Settings::Get().GetString("app_version", state::DeviceInfo::kAppVersion); }
-std::string OwnPackage() {
-    return engine::Settings::Get().GetString("package_name", state::DeviceInfo::kPackageName);
-}
+std::string AppVersion() { return state::DeviceInfo::AppVersion(); }
+std::string OwnPackage() { return state::DeviceInfo::PackageName(); }
 
 engine::Text* Label(engine::Node* parent, const std::string& name, const std::string& text, int size,
                     engine::Vec2 box, engine::Vec2 at, engine::Color color) {

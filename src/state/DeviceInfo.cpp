@@ -8,6 +8,10 @@
 #include "engine/Settings.h"
 
 namespace state {
+
+std::string DeviceInfo::AppVersion() { return engine::Settings::Get().GetString("app_version", kAppVersion); }
+
+std::string DeviceInfo::PackageName() { return engine::Settings::Get().GetString("package_name", kPackageName); }
 namespace {
 
 // ISO 639-1 codes and their English display names.

@@ -11,6 +11,10 @@ class DeviceInfo {
 public:
     static constexpr const char* kAppVersion = "1.0.0";
     static constexpr const char* kPackageName = "com.quibbly.spotdifference";
+    // The running app's version and package id: the settings "app_version" and
+    // "package_name" when set (tests of the update prompt), else the constants.
+    static std::string AppVersion();
+    static std::string PackageName();
 
     // The device language as an English name ("German"); "English" when
     // nothing says otherwise.

@@ -119,7 +119,7 @@ bool GameData::isNewPlayer() { return !MPlayerPrefs::HasKey(kInstallVersion); }
 void GameData::InitPlayerData() {
     if (!isNewPlayer()) return;
     newAtStart_ = true;
-    MPlayerPrefs::SetString(kInstallVersion, DeviceInfo::kAppVersion);
+    MPlayerPrefs::SetString(kInstallVersion, DeviceInfo::AppVersion());
     InitLanguage();
     GameSettings::DefaultSetting();
     Invoke("NewplayerReportMsg", 0.1f, [this] { NewplayerReportMsg(); });

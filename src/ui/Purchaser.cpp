@@ -18,7 +18,7 @@ std::string PaidKey(const std::string& transactionId) { return "Purchase_Paid_" 
 
 std::string Purchaser::StoreId(int index) {
     if (index < 0 || index >= int(kCoinPacks.size())) return "";
-    return engine::Settings::Get().GetString("package_name", state::DeviceInfo::kPackageName) +
+    return state::DeviceInfo::PackageName() +
            kCoinPacks[size_t(index)].suffix;
 }
 
