@@ -13,6 +13,7 @@
 #include "play/HintObject.h"
 #include "state/GameCommon.h"
 #include "state/StartGame.h"
+#include "tasks/DailyTask.h"
 #include "ui/CoinPanel.h"
 #include "ui/GamePanels.h"
 #include "ui/ShoppingPanel.h"
@@ -125,6 +126,11 @@ void BuildStartScene(engine::Node& root, int theme) {
     auto* motion = canvas->AddComponent<StartMenuMotion>();
     motion->breath = breath;
     motion->logo = logo;
+
+    // The daily tasks: the button in the bottom row, the panel over the whole
+    // menu; the toast, spinner and the coin counter's top layer go above it.
+    auto* dailyTaskBtn = tasks::BuildDailyTaskBtn(*canvas, theme, {-400, -520});
+    dailyTaskBtn->dailyTask = tasks::BuildDailyTaskPanel(*canvas, theme);
 
     play::HintObject::Build(*canvas, theme);
     // Panels draw above the menu; the how-to-play panel goes after them.

@@ -11,6 +11,7 @@
 #include "presentation/CutAnim.h"
 #include "presentation/LanguageService.h"
 #include "state/GameSettings.h"
+#include "tasks/DailyTask.h"
 
 namespace ui::links {
 
@@ -37,11 +38,16 @@ void SetPictureScaleEnable(bool enable) {
 
 bool GuideHasFocus() { return guide::GuideManager::single && guide::GuideManager::single->isfocus; }
 
-// Not in this build yet: the daily task panel, the album panel and the
-// cross-promotion strip. No scene holds them, so they are absent.
-bool DailyTaskVisible() { return false; }
-void DailyTaskClose() {}
-void DailyTaskRefresh() {}
+bool DailyTaskVisible() { return tasks::DailyTask::single && tasks::DailyTask::single->showing(); }
+void DailyTaskClose() {
+    if (auto* t = tasks::DailyTask::single) t->Close();
+}
+void DailyTaskRefresh() {
+    if (auto* t = tasks::DailyTask::single) t->UpdateList();
+}
+
+// Not in this build yet: the album panel and the cross-promotion strip. No
+// scene holds them, so they are absent.
 bool AlbumPanelVisible() { return false; }
 void AlbumPanelClose() {}
 void PushShow() {}

@@ -95,6 +95,38 @@ void Badge(AssetList& out, const Palette& p, const std::string& name, const std:
     out.push_back({p.folder, name, 140, 140, "Icons", use, s.Str()});
 }
 
+// The daily tasks' pictures: one colour and glyph per task.
+struct TaskGlyph { std::string name, use, svg, top, bottom, rim; };
+
+std::vector<TaskGlyph> TaskGlyphs() {
+    const std::string shade = "fill-opacity=\"0.3\"";
+    return {
+        {"task_login", "daily task picture: log in (gift)",
+         RectEl(18, 46, 64, 40, 6, W) + RectEl(12, 32, 76, 18, 5, W) + RectEl(44, 32, 12, 54, 2, "#000000", shade) +
+             PathEl("M50 32C40 14 24 18 30 30ZM50 32C60 14 76 18 70 30Z", W, Stroke(5)),
+         "#ffb347", "#f07b1d", "#a84f0c"},
+        {"task_levels", "daily task picture: win levels (cup)",
+         PathEl("M28 16H72V40C72 54 62 62 50 62C38 62 28 54 28 40Z", W) +
+             PathEl("M28 24H16C16 40 22 46 30 46M72 24H84C84 40 78 46 70 46", "none", Stroke(6)) + RectEl(44, 60, 12, 14, 2, W) +
+             RectEl(30, 74, 40, 10, 4, W),
+         "#7fe07a", "#3aa949", "#23702f"},
+        {"task_hints", "daily task picture: use hints (bulb)",
+         PathEl("M50 12C32 12 22 26 22 40C22 52 30 58 36 66H64C70 58 78 52 78 40C78 26 68 12 50 12Z", W) + RectEl(36, 70, 28, 8, 3, W) +
+             RectEl(40, 82, 20, 8, 3, W) + PathEl("M42 40L50 52L58 40", "none", "stroke=\"#000000\" stroke-opacity=\"0.3\" stroke-width=\"5\" stroke-linecap=\"round\""),
+         "#ffe066", "#f2b705", "#a67c00"},
+        {"task_playtime", "daily task picture: play time (clock)",
+         CircleEl(50, 50, 36, "none", Stroke(9)) + PathEl("M50 28V50L66 60", "none", Stroke(9)),
+         "#79c8ff", "#2f86e0", "#1b5496"},
+        {"task_fast", "daily task picture: quick wins (lightning)",
+         PathEl("M58 10L24 56H46L38 90L76 40H54Z", W, "stroke=\"#ffffff\" stroke-width=\"5\" stroke-linejoin=\"round\""),
+         "#c792ff", "#8a4fe0", "#5a2c9e"},
+        {"task_video", "daily task picture: watch videos",
+         RectEl(12, 26, 58, 48, 10, W) + PathEl("M72 42L90 30V70L72 58Z", W, "stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\"") +
+             PathEl("M34 38L52 50L34 62Z", "#000000", shade),
+         "#ff8a8a", "#e0474f", "#9c2430"},
+    };
+}
+
 }  // namespace
 
 void AddIcons(AssetList& out, const Palette& p) {
@@ -104,6 +136,8 @@ void AddIcons(AssetList& out, const Palette& p) {
         if (g.name == "icon_sound" || g.name == "icon_music" || g.name == "icon_vibration")
             Badge(out, p, g.name + "_grey", g.svg, greyTop, greyBottom, greyRim, g.use + ", off (grey sprite)");
     }
+    for (auto& t : TaskGlyphs())
+        Badge(out, p, t.name, t.svg, Color::Hex(t.top.c_str()), Color::Hex(t.bottom.c_str()), Color::Hex(t.rim.c_str()), t.use);
     Color green = Color::Hex("#5fd068"), greenDark = Color::Hex("#2f9a45"), greenRim = Color::Hex("#1f6e31");
     Badge(out, p, "icon_like", Thumb(true), greyTop, greyBottom, greyRim, "like, not chosen (like_normal)");
     Badge(out, p, "icon_like_green", Thumb(true), green, greenDark, greenRim, "like, chosen (like_green)");
