@@ -24,7 +24,7 @@ void StartBreathing(effects::BreathAnim* breath) {
 }
 
 void StopBreathing(effects::BreathAnim* breath) {
-    if (breath && (breath->tween.IsActive() || breath->tweenRt.IsActive())) breath->Stop();
+    if (breath && breath->enable && (breath->tween.IsPlaying() || breath->tweenRt.IsPlaying())) breath->Stop();
 }
 
 std::string Progress(int jindu, int target) { return std::to_string(jindu) + "/" + std::to_string(target); }
@@ -35,13 +35,8 @@ std::string Progress(int jindu, int target) { return std::to_string(jindu) + "/"
 
 bool ChestBubble::showing() const { return rewardObj && rewardObj->activeSelf(); }
 
-void ChestBubble::Show(const std::string& key) {
-    if (showing()) {
-        ShowAgain(key);
-        return;
-    }
-    ShowAgain(key);
-}
+// Showing or not, the bubble starts over from full alpha: one bubble per chest.
+void ChestBubble::Show(const std::string& key) { ShowAgain(key); }
 
 void ChestBubble::ShowAgain(const std::string& key) {
     if (!rewardObj) return;
@@ -168,6 +163,8 @@ void StarChest::Finish(int count, bool delayed) {
 }
 
 void StarChest::OnClick() {
+    // Just opened: the taps wait until it has emptied and closed again.
+    if (fill_.IsActive()) return;
     if (jindu < target) Show();
     else GetReward();
 }

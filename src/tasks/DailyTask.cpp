@@ -33,6 +33,9 @@ nlohmann::json DumpPanel() {
     j["open"] = t->showing();
     j["countdown"] = t->coundownTime ? t->coundownTime->text : "";
     j["hasReward"] = t->HasReward();
+    engine::Node* canvas = ui::FindWithTag("maincanvas");
+    engine::Node* dot = canvas ? canvas->Find("DailyTaskBtn/HotPoint") : nullptr;
+    j["hotPoint"] = dot && dot->activeSelf();
     auto shown = [](engine::Node* n) { return n && n->activeSelf(); };
     nlohmann::json rows = nlohmann::json::array();
     for (DailyTaskItem* row : t->taskList_ranked) {
@@ -53,7 +56,7 @@ nlohmann::json DumpPanel() {
                         {"reward", row->rewardTxt ? row->rewardTxt->text : ""}});
     }
     j["rows"] = rows;
-    auto breathing = [](effects::BreathAnim* b) { return b && (b->tween.IsActive() || b->tweenRt.IsActive()); };
+    auto breathing = [](effects::BreathAnim* b) { return b && b->enable && (b->tween.IsPlaying() || b->tweenRt.IsPlaying()); };
     if (DailyChest* c = t->dailyChest) {
         j["dailyChest"] = {{"progress", c->jindu},
                            {"target", c->target},
@@ -82,17 +85,15 @@ nlohmann::json DumpPanel() {
 
 // ------------------------------------------------------------- panel
 
-void DailyTask::OnCreate() {
-    Init();
+void DailyTask::OnCreate() { Init(); }
+
+void DailyTask::Init() {
+    if (!single) ClaimSingle(this);
     // Reads whichever panel is registered when the dump is taken, so a scene
     // change needs no re-registering.
     engine::ScriptRunner::AddDumpProvider("dailyTask", [](nlohmann::json& j) {
         if (DailyTask::single) j["dailyTask"] = DumpPanel();
     });
-}
-
-void DailyTask::Init() {
-    if (!single) ClaimSingle(this);
 }
 
 bool DailyTask::showing() const { return node()->activeInHierarchy(); }
