@@ -110,13 +110,14 @@ void DailyChest::GetRewardAnim() {
     item->color = engine::Color(1, 1, 1, 0);
     star->color = engine::Color(1, 1, 1, 0);
 
-    engine::DOLocalMoveY(itemNode, itempath->localPosition.y, 0.2f).SetEase(Ease::OutQuad);
+    // Each rises to its own mark, the hint to one side and the star to the other.
+    engine::DOLocalMove(itemNode, itempath->localPosition, 0.2f).SetEase(Ease::OutQuad);
     engine::Image* itemImg = item;
     engine::DOFade(item, 1, 0.2f).SetEase(Ease::OutQuad).OnComplete([itemImg] {
         engine::DOFade(itemImg, 0, 0.3f).SetEase(Ease::OutQuad).SetDelay(0.6f);
     });
 
-    engine::DOLocalMoveY(starNode, starpath->localPosition.y, 0.3f).SetEase(Ease::InBack);
+    engine::DOLocalMove(starNode, starpath->localPosition, 0.3f).SetEase(Ease::InBack);
     engine::Image* starImg = star;
     engine::Node* landing = targetStar;
     StarChest* chest = starchest;

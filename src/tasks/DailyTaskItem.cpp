@@ -62,6 +62,7 @@ void DailyTaskItem::Init() {
         mask->color = engine::Color(0, 0, 0, 0.35f);
     }
     if (targetTxt) targetTxt->text.clear();
+    if (targetfillImg) targetfillImg->fillAmount = 1;
     if (rewardTxt) rewardTxt->text.clear();
     SetButton();
     SetTitle(taskLevel - 1);

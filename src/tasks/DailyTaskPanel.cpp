@@ -178,8 +178,8 @@ DailyTask* BuildDailyTaskPanel(Node& canvas, int theme) {
     // The reward show: a hint and a star rise from the chest; the star flies on.
     daily->animObj = art::AddNode(dailyGroup, "RewardAnim", {300, 400});
     daily->ogpath = art::AddNode(daily->animObj, "From", {10, 10}, {0, 10});
-    daily->itempath = art::AddNode(daily->animObj, "ItemTo", {10, 10}, {-60, 170});
-    daily->starpath = art::AddNode(daily->animObj, "StarTo", {10, 10}, {60, 190});
+    daily->itempath = art::AddNode(daily->animObj, "ItemTo", {10, 10}, {-80, 140});
+    daily->starpath = art::AddNode(daily->animObj, "StarTo", {10, 10}, {80, 150});
     daily->item = art::AddSprite(daily->animObj, "Hint", art::Sprite(theme, "item_hint"), {110, 110})
                       ->GetComponent<engine::Image>();
     daily->star = art::AddSprite(daily->animObj, "Star", art::Sprite(theme, "star"), {110, 110})
