@@ -133,10 +133,9 @@ void DailyTaskItem::UpgradeTaskLevel() {
 }
 
 void DailyTaskItem::Claim() {
-    if (gotReward()) return;
-    // Only a reached step pays: a second tap on a button that has just
-    // turned into the next step's must not claim that step.
-    if (!hasreward() || Settling()) return;
+    // The button is offered only for a reached step (and the login task); the
+    // second tap of a double tap lands on whatever the row shows next.
+    if (gotReward() || Settling()) return;
     if (DailyTask* panel = DailyTask::single) panel->MarkClaim();
     ui::links::PlayClick();
     // The coins are stored at once; the flight only shows them.
