@@ -35,7 +35,7 @@ void DailyTaskItem::SetTargetReward() {
 }
 
 void DailyTaskItem::CoverByHistory() {
-    taskLevel = DailyTaskData::GetTasklevel(tasktype);
+    taskLevel = std::max(0, DailyTaskData::GetTasklevel(tasktype));
     jindu = DailyTaskData::GetJindu(tasktype);
 }
 
