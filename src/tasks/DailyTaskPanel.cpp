@@ -36,7 +36,7 @@ std::function<void()> Call(T* target, void (T::*op)()) {
     };
 }
 
-Node* BarWithText(Node* parent, const std::string& name, int theme, Vec2 pos, engine::Image** fill, engine::Text** text,
+void BarWithText(Node* parent, const std::string& name, int theme, Vec2 pos, engine::Image** fill, engine::Text** text,
                   int fontSize) {
     Node* bar = art::AddSprite(parent, name, art::Sprite(theme, "task_bar_bg"), {320, 36}, pos);
     Node* f = art::AddSprite(bar, "Fill", art::Sprite(theme, "task_bar_fill"), {320, 36});
@@ -49,7 +49,6 @@ Node* BarWithText(Node* parent, const std::string& name, int theme, Vec2 pos, en
     (*text)->color = Color::White();
     (*text)->outlineColor = Color(0, 0, 0, 0.5f);
     (*text)->outlineWidth = 2;
-    return bar;
 }
 
 engine::Button* SmallButton(Node* row, const std::string& name, int theme, const std::string& sprite,
