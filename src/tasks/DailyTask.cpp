@@ -138,6 +138,10 @@ void DailyTask::InitTaskList() {
 }
 
 void DailyTask::SetRankedList() {
+    // Open rows in scene order first, so a row that sank yesterday comes back
+    // up on a new day; then the finished ones, in the same order.
+    for (DailyTaskItem* row : TaskList)
+        if (!row->gotReward()) row->node()->SetAsLastSibling();
     for (DailyTaskItem* row : TaskList) {
         if (!row->gotReward()) continue;
         row->Init();

@@ -141,6 +141,7 @@ TEST_F(DailyTasksTest, ADayOnTheStartScreen) {
         EXPECT_EQ(Row(next, type)["step"], 0) << type;
         EXPECT_FALSE(Row(next, type)["claimable"].get<bool>()) << type;
     }
+    EXPECT_EQ(Place(next, "LoginBonus"), 0);
     EXPECT_EQ(Row(next, "LoginBonus")["progressText"], "1/1");
     EXPECT_TRUE(Row(next, "LoginBonus")["claimable"].get<bool>());
     EXPECT_EQ(Chest(next, "dailyChest")["text"], "0/8");
