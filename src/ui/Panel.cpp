@@ -39,7 +39,10 @@ void Panel::OnCreate() {
 }
 
 void Panel::Open(float dt, std::function<void()> action, float delay) {
-    if (minifyTween.IsActive()) minifyTween.Kill();
+    if (minifyTween.IsActive()) {
+        minifyTween.Kill();
+        closeActions_.clear();  // the close was called off
+    }
     if (largenTween.IsActive()) return;  // the running slide-in wins
     node()->SetActive(true);
     if (!heightRead_) ReadHeight();
@@ -50,15 +53,28 @@ void Panel::Open(float dt, std::function<void()> action, float delay) {
 
 void Panel::Close(float dt, std::function<void()> action, float delay) {
     if (largenTween.IsActive()) largenTween.Kill();
-    if (minifyTween.IsActive()) return;
+    if (minifyTween.IsActive()) {
+        // The running slide-out wins, and whoever asked as well waits for its end.
+        if (action) closeActions_.push_back(std::move(action));
+        return;
+    }
+    if (!node()->activeSelf()) {
+        // Nothing to slide: the caller's next step goes ahead at once.
+        if (action) action();
+        return;
+    }
     if (!heightRead_) ReadHeight();
     engine::Node* self = node();
     bool destroyAfter = destroyAfterClose;
+    closeActions_.clear();
+    if (action) closeActions_.push_back(std::move(action));
     minifyTween = engine::DOLocalMoveY(self, hg, dt).SetEase(engine::Ease::InBack).SetDelay(delay);
-    minifyTween.OnComplete([self, destroyAfter, action = std::move(action)] {
+    minifyTween.OnComplete([this, self, destroyAfter] {
+        std::vector<std::function<void()>> actions;
+        actions.swap(closeActions_);
         self->SetActive(false);
         if (destroyAfter) engine::Node::Destroy(self);
-        if (action) action();
+        for (auto& a : actions) a();
     });
 }
 

@@ -3,6 +3,7 @@
 // beside its controller; it parks the object one canvas height above its open
 // place and slides it in and out.
 #include <functional>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -28,6 +29,8 @@ public:
 private:
     void ReadHeight();
     bool heightRead_ = false;
+    // Run when the running slide-out ends: its own caller's and any later ones'.
+    std::vector<std::function<void()>> closeActions_;
 };
 
 // The scene object carrying this tag (first found, depth first), or null.

@@ -152,8 +152,18 @@ void PanelManager::OpenNamed(Panel* panel, const OpenSpec& how, Action action) {
 }
 
 void PanelManager::CloseNamed(Panel* panel, const CloseSpec& how, Action action) {
-    if (!panel) return;
+    // A panel that is not open leaves the stack and the mask alone, but its
+    // caller's next step still runs (the help button closes the settings
+    // panel and opens how-to-play once that is done, settings open or not).
+    if (!panel) {
+        if (action) action();
+        return;
+    }
     if (how.resumeTimer && links::TimelineExists()) links::TimelineSetPause(false);
+    if (!(activePanel == panel) && !(subPanel == panel)) {
+        panel->Close(how.slideDt, std::move(action), 0);
+        return;
+    }
     SetMaskFalse(how.maskDt);
     panel->Close(how.slideDt, std::move(action), 0);
     if (!subPanel) {

@@ -182,6 +182,35 @@ TEST_F(PanelManagerTest, RunningSlideWinsRepeatsButACloseTakesOver) {
     EXPECT_NEAR(settings->node()->localPosition.y, 0.f, 1e-3);
 }
 
+TEST_F(PanelManagerTest, ACloseThatFindsNothingToSlideStillRunsItsCompletion) {
+    int done = 0;
+    // Settings hidden, the guide panel open: the completion runs at once and
+    // the guide panel keeps its place and its mask.
+    manager->OpenGuidePanel();
+    Run(0.5);
+    manager->CloseSettingPanel(0.4f, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(manager->activePanel.get(), guide);
+    Run(0.5);
+    EXPECT_TRUE(MaskShown());
+    EXPECT_TRUE(guide->node()->activeSelf());
+
+    // A second close during the slide-out waits for its end with the first.
+    std::vector<int> order;
+    guide->Close(0.4f, [&] { order.push_back(1); }, 0);
+    Run(0.1);
+    guide->Close(0.4f, [&] { order.push_back(2); }, 0);
+    EXPECT_TRUE(order.empty());
+    Run(0.4);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(guide->node()->activeSelf());
+
+    // No such panel in the scene at all.
+    PanelManager::UnregisterPanelSource("themePanel");
+    manager->CloseThemePanel(0.3f, [&] { ++done; });
+    EXPECT_EQ(done, 2);
+}
+
 TEST_F(PanelManagerTest, DestroyAfterCloseRemovesTheObjectAndTheManagerForgetsIt) {
     rate->destroyAfterClose = true;
     manager->OpenRatePanel();
