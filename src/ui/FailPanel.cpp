@@ -79,7 +79,8 @@ engine::Node* BuildFailPanel(engine::Node& canvas, int theme) {
     using engine::Color;
     engine::Node* n = art::AddNode(&canvas, "FailPanel", {920, 760});
     art::AddImage(n, art::Sprite(theme, "panel_small"));
-    n->AddComponent<Panel>();
+    // A result the player must answer: the back key leaves it open.
+    n->AddComponent<Panel>()->easytoClose = false;
     auto* fail = n->AddComponent<FailPanel>();
     auto life = fail->life();
     auto call = [fail, life](void (FailPanel::*op)()) {

@@ -27,6 +27,11 @@ void TimelineSetInfinite(bool infinite) {
     if (auto* t = play::Timeline::single) t->SetInfinite(infinite);
 }
 
+void ResumeLevelTimer() {
+    auto* pc = play::PictureControl::single;
+    if (!pc || pc->isStart) TimelineSetPause(false);
+}
+
 bool PictureControlExists() { return play::PictureControl::single != nullptr; }
 bool PictureIsStart() { return play::PictureControl::single && play::PictureControl::single->isStart; }
 void PictureSetStart(bool start) {

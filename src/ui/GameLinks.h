@@ -17,6 +17,9 @@ void TimelineSetPause(bool pause);
 bool TimelineIsPaused();
 void TimelineAddTimeCount(float seconds);
 void TimelineSetInfinite(bool infinite);
+// Un-pauses the timer only while its level is in play: a won level's clock
+// stays stopped behind the success panel.
+void ResumeLevelTimer();
 
 // Play controller.
 bool PictureControlExists();

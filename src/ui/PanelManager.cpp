@@ -159,7 +159,7 @@ void PanelManager::CloseNamed(Panel* panel, const CloseSpec& how, Action action)
         if (action) action();
         return;
     }
-    if (how.resumeTimer && links::TimelineExists()) links::TimelineSetPause(false);
+    if (how.resumeTimer) links::ResumeLevelTimer();
     if (!(activePanel == panel) && !(subPanel == panel)) {
         panel->Close(how.slideDt, std::move(action), 0);
         return;
@@ -271,7 +271,10 @@ void PanelManager::OnBackKey() {
         return;
     }
     if (links::TimelineExists()) {
-        OpenPausePanel();
+        // Only a level in play pauses. Over a result (the success panel, a
+        // won level's last steps, the end cover) the pause panel's continue
+        // would set a finished level's clock running again.
+        if (!links::PictureControlExists() || links::PictureIsStart()) OpenPausePanel();
         return;
     }
     engine::Engine* e = engine::Engine::current();

@@ -23,7 +23,7 @@ void PausePanel::Open() {
 
 void PausePanel::Close() {
     links::PlayClick();
-    links::TimelineSetPause(false);
+    links::ResumeLevelTimer();
     if (PanelManager* m = PanelManager::single) m->ClosePausePanel();
 }
 

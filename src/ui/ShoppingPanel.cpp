@@ -29,7 +29,7 @@ void ShoppingPanel::Open() {
 void ShoppingPanel::Close() {
     links::PlayClick();
     if (PanelManager* m = PanelManager::single) m->CloseShopPanel();
-    if (links::TimelineExists()) links::TimelineSetPause(false);
+    links::ResumeLevelTimer();
 }
 
 void ShoppingPanel::ClosePanel() {

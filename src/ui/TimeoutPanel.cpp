@@ -103,7 +103,8 @@ engine::Node* BuildTimeoutPanel(engine::Node& canvas, int theme) {
     using engine::Color;
     engine::Node* n = art::AddNode(&canvas, "TimeoutPanel", {920, 760});
     art::AddImage(n, art::Sprite(theme, "panel_small"));
-    n->AddComponent<Panel>();
+    // A result the player must answer: the back key leaves it open.
+    n->AddComponent<Panel>()->easytoClose = false;
     auto* panel = n->AddComponent<TimeoutPanel>();
     auto life = panel->life();
     auto call = [panel, life](void (TimeoutPanel::*op)()) {

@@ -1,5 +1,8 @@
 // The real binary, headless, on the built content: the start screen's help
-// button (tests/e2e/panels_help.txt).
+// button (tests/e2e/panels_help.txt), the back key over every way a level
+// ends (tests/e2e/panels_back_key.txt), leaving a special level for a level
+// still on a slow server (tests/e2e/panels_switch_*.txt) and the first
+// special level's title guide and win (tests/e2e/panels_special.txt).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -53,6 +56,11 @@ protected:
     fs::path dir;
 };
 
+bool Showing(const json& d, const std::string& panel) {
+    const json& p = d["panels"];
+    return std::find(p.begin(), p.end(), panel) != p.end();
+}
+
 }  // namespace
 
 TEST_F(PanelFlowTest, TheHelpButtonOpensHowToPlay) {
@@ -62,4 +70,41 @@ TEST_F(PanelFlowTest, TheHelpButtonOpensHowToPlay) {
     EXPECT_EQ(start["panels"], json::array());
     EXPECT_EQ(Dump("help.json")["panels"], json::array({"GuidePanel"}));
     EXPECT_EQ(Dump("help_closed.json")["panels"], json::array());
+}
+
+TEST_F(PanelFlowTest, TheBackKeyLeavesResultsToBeAnswered) {
+    ASSERT_EQ(Play("panels_back_key.txt"), 0) << Out();
+
+    // Time-out: the panel stays; the tap behind it finds nothing and the
+    // clock stays at zero.
+    for (const char* name : {"timeout_back.json", "timeout_tap.json"}) {
+        json d = Dump(name);
+        EXPECT_EQ(d["panels"], json::array({"TimeoutPanel"})) << name;
+        EXPECT_EQ(d["play"]["foundCount"], 0) << name;
+        EXPECT_DOUBLE_EQ(d["play"]["timeLeft"].get<double>(), 0) << name;
+        EXPECT_TRUE(d["play"]["timerPaused"].get<bool>()) << name;
+    }
+
+    // Won: no pause panel over the success panel, and no time-out later, by
+    // the back key or by the pause button in the win's last steps.
+    for (const char* name : {"success_back.json", "success_later.json", "won_paused_later.json"}) {
+        json d = Dump(name);
+        EXPECT_EQ(d["panels"], json::array({"SuccessPanel"})) << name;
+        EXPECT_TRUE(d["play"]["timerPaused"].get<bool>()) << name;
+        EXPECT_GT(d["play"]["timeLeft"].get<double>(), 0) << name;
+    }
+    EXPECT_DOUBLE_EQ(Dump("success_later.json")["play"]["timeLeft"].get<double>(),
+                     Dump("success_back.json")["play"]["timeLeft"].get<double>());
+    EXPECT_EQ(Dump("won_paused_later.json")["play"]["level"], 2);
+
+    // In play the back key pauses and closes the pause and skip panels.
+    json paused = Dump("pause_back.json");
+    EXPECT_EQ(paused["panels"], json::array({"PausePanel"}));
+    EXPECT_TRUE(paused["play"]["timerPaused"].get<bool>());
+    json resumed = Dump("pause_closed.json");
+    EXPECT_EQ(resumed["panels"], json::array());
+    EXPECT_FALSE(resumed["play"]["timerPaused"].get<bool>());
+    EXPECT_EQ(Dump("skip_back.json")["panels"], json::array());
+
+    EXPECT_TRUE(Showing(Dump("fail_back.json"), "FailPanel"));
 }
