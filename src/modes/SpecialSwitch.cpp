@@ -2,6 +2,8 @@
 
 #include "play/PictureControl.h"
 #include "play/PlayLinks.h"
+#include "state/GameCommon.h"
+#include "ui/LevelGate.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
 
@@ -22,6 +24,14 @@ void SpecialSwitch::Open() {
 }
 
 void SpecialSwitch::OnClickYes() {
+    // Leaving starts the current main level, whose files must be there first.
+    // When they come, yes counts only if the panel is still up: the back key
+    // may have closed it meanwhile.
+    auto again = [this] {
+        ui::PanelManager* pm = ui::PanelManager::single;
+        if (pm && pm->activePanel == ui::PanelOf(this)) OnClickYes();
+    };
+    if (!ui::MainLevelReady(state::GameCommon::level(), "OnClickYes", this, again)) return;
     SkipSpecialLevel();
     Close();
 }

@@ -49,6 +49,7 @@ nlohmann::json PlayDump() {
     j["foundCount"] = pc->foundCount;
     j["wrongCount"] = pc->wrongCount;
     j["hintCount"] = pc->hintCount;
+    j["picturesLoaded"] = pc->picSource1 != nullptr && pc->picSource2 != nullptr;
     if (auto* t = Timeline::single) {
         j["timeLeft"] = t->timeCount;
         j["timeLimit"] = t->limitTime;

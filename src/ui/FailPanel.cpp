@@ -7,7 +7,9 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "play/PictureControl.h"
+#include "state/GameCommon.h"
 #include "ui/GameLinks.h"
+#include "ui/LevelGate.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
 #include "ui/UiArt.h"
@@ -61,6 +63,12 @@ void FailPanel::ContinueGame() {
 }
 
 void FailPanel::OnClickSkip() {
+    // The skip starts the next level: its files come first, before the
+    // advert is watched for it.
+    PictureControl* pc = PictureControl::single;
+    if (pc && !pc->isSpecialLevel &&
+        !MainLevelReady(state::GameCommon::level() + 1, this, "OnClickSkip", &FailPanel::OnClickSkip))
+        return;
     engine::Log("OnClick Skip");
     ads::RequestRewardedAd(ads::kFailSkip, ads::AdCallback::Of(this, "OnClickSkip", &FailPanel::OnClickSkip));
 }

@@ -108,3 +108,36 @@ TEST_F(PanelFlowTest, TheBackKeyLeavesResultsToBeAnswered) {
 
     EXPECT_TRUE(Showing(Dump("fail_back.json"), "FailPanel"));
 }
+
+// Each start of a level not yet in the cache shows the waiting page and
+// starts the level only with its pictures.
+TEST_F(PanelFlowTest, LevelStartsWaitForASlowServer) {
+    testkit::ContentServer server(Built() / "server", {"--delay-ms", "300"});
+
+    // Leaving a special level with "Yes".
+    ASSERT_EQ(Play("panels_switch_slow.txt", server.port()), 0) << Out();
+    json off = Dump("switch_called_off.json");
+    EXPECT_EQ(off["play"]["mode"], "special") << "the back key took the panel away during the wait";
+    EXPECT_EQ(off["panels"], json::array());
+    json waiting = Dump("switch_waiting.json");
+    EXPECT_TRUE(waiting["content"]["waiting"].get<bool>());
+    EXPECT_EQ(waiting["play"]["mode"], "special");
+    json done = Dump("switch_done.json");
+    EXPECT_EQ(done["play"]["mode"], "normal");
+    EXPECT_EQ(done["play"]["level"], 171);
+    EXPECT_TRUE(done["play"]["picturesLoaded"].get<bool>());
+    EXPECT_FALSE(done["content"]["waiting"].get<bool>());
+
+    // Skipping from the failure panel: the advert comes only once the files have.
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Play("panels_fail_skip_slow.txt", server.port()), 0) << Out();
+    json skipWait = Dump("skip_waiting.json");
+    EXPECT_TRUE(skipWait["content"]["waiting"].get<bool>());
+    EXPECT_EQ(skipWait["play"]["level"], 150);
+    EXPECT_EQ(skipWait["ads"]["shown"]["rewarded"], 0);
+    json skipped = Dump("skip_done.json");
+    EXPECT_EQ(skipped["play"]["level"], 151);
+    EXPECT_TRUE(skipped["play"]["picturesLoaded"].get<bool>());
+    EXPECT_EQ(skipped["ads"]["shown"]["rewarded"], 1);
+    EXPECT_EQ(skipped["level"], 151);
+}
