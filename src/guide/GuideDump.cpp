@@ -1,7 +1,9 @@
 #include "guide/GuideDump.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/Script.h"
 #include "engine/UI.h"
 #include "guide/GuideHand.h"
@@ -49,6 +51,19 @@ void Dump(nlohmann::json& j) {
         g["itemMask"] = Shown(m->itemMask);
         g["bubble"] = Shown(m->guideText) && m->guideText->guideText ? m->guideText->guideText->text : "";
         g["titleGuide"] = Shown(m->rectGuideMask) && Shown(m->hand_leveltext);
+        g["titleguide_state"] = m->titleguide_state;
+        // Where the title hand's fingertip is, and the title it points at
+        // (design units, origin top left).
+        engine::Engine* e = engine::Engine::current();
+        engine::Node* title = m->rectGuideMask ? m->rectGuideMask->target : nullptr;
+        if (e && m->hand_leveltext && title) {
+            engine::Vec2 tip = e->WorldToDesign(m->hand_leveltext->worldPosition());
+            engine::Rect r = title->rect();
+            engine::Vec2 a = e->WorldToDesign(title->WorldMatrix().Apply(r.Min()));
+            engine::Vec2 b = e->WorldToDesign(title->WorldMatrix().Apply(r.Max()));
+            g["titleHand"] = {tip.x, tip.y};
+            g["titleRect"] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        }
         g["bottom"] = Shown(m->Bottom);
         auto* clock = m->timeline ? m->timeline->GetComponent<play::Timeline>() : nullptr;
         g["timeline"] = Shown(m->timeline) && (!clock || !clock->group || clock->group->alpha > 0);

@@ -263,6 +263,7 @@ void GuideManager::OpenSpecialGuide() {
     SetSpecialLevelSkipGuide();
     SetActive(rectGuideMask, true);
     SetActive(hand_leveltext, true);
+    titleguide_state = true;
     state::MPlayerPrefs::SetBool(kSpecialGuideKey, true);
 }
 
@@ -271,12 +272,15 @@ void GuideManager::SetSpecialLevelSkipGuide() {
     engine::Node* title = rectGuideMask->target;
     rectGuideMask->SetTarget(title);
     if (hand_leveltext && title) {
+        // The fingertip rests on the title's lower right, inside it: at its
+        // corner the hand hung over the timer bar and seemed to point there.
         engine::Rect r = title->rect();
-        hand_leveltext->SetWorldPosition(title->WorldMatrix().Apply({r.x + r.w, r.y}));
+        hand_leveltext->SetWorldPosition(title->WorldMatrix().Apply({r.x + r.w * 0.8f, r.y + r.h * 0.3f}));
     }
 }
 
 void GuideManager::CloseSpecialGuide() {
+    titleguide_state = false;
     SetActive(rectGuideMask, false);
     SetActive(hand_leveltext, false);
 }

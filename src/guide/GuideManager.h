@@ -38,6 +38,9 @@ public:
     bool picguide_state = false;
     bool isfocus = false;
     bool scalingRemind = false;
+    // The special levels' title guide is up: it holds the focus, so the
+    // clock stands still and the pictures do not zoom until the title is tapped.
+    bool titleguide_state = false;
 
     static constexpr const char* kSpecialGuideKey = "SpecialLevelSkip_Guide";
 

@@ -15,6 +15,8 @@ void FoundCounter::SetCount(int ct) {
         engine::KillNodeTweens(slot->node());
         slot->node()->localScale = {1, 1};
         slot->sprite = int(i) + 1 < ct ? foundSpr : notFoundSpr;
+        // A sparkle lit by the last win is put out.
+        if (ct == 0 && slot->node()->childCount() > 0) slot->node()->GetChild(0)->SetActive(false);
     }
     if (ct <= 0) return;
     engine::Image* slot = count[size_t(ct - 1)];

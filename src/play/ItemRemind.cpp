@@ -23,7 +23,7 @@ void ItemRemind::OnCreate() {
 
 void ItemRemind::OnUpdate(float dt) {
     auto* pc = PictureControl::single;
-    if (!pc || !pc->isStart || links::PicGuideState() || links::GuidePanelShowing()) Reset();
+    if (!pc || !pc->isStart || links::PicGuideState() || links::TitleGuideState() || links::GuidePanelShowing()) Reset();
     if ((Timeline::single && Timeline::single->pause) || (pc && pc->hintCount > 0)) return;
     ht += dt;
     if (ht > float(hinttime)) {

@@ -264,7 +264,8 @@ void PictureControl::Judgement() {
 void PictureControl::OnSuccess() {
     links::StartDownload();
     links::PlaySound("pass");
-    if (Fcounter) Fcounter->OnSuccess();
+    // The counter on show: a routine on the hidden one would never run.
+    if (FoundCounter* c = isSpecialLevel ? SFcounter : Fcounter) c->OnSuccess();
     for (Picture* p : {picture_1, picture_2}) {
         if (!p) continue;
         p->OnSuccess();

@@ -93,6 +93,10 @@ bool PicGuideState() {
     return guide::GuideManager::single && guide::GuideManager::single->picguide_state;
 }
 
+bool TitleGuideState() {
+    return guide::GuideManager::single && guide::GuideManager::single->titleguide_state;
+}
+
 bool GuideHasFocus() {
     return guide::GuideManager::single && guide::GuideManager::single->isfocus;
 }

@@ -28,6 +28,8 @@ void StartDownload();
 // --- guide ---
 bool GuideExists();
 bool PicGuideState();
+// The special levels' title guide holds the focus.
+bool TitleGuideState();
 bool GuideHasFocus();
 void ClosePictureGuide();
 void OpenSpecialGuide();

@@ -9,6 +9,7 @@
 #include "engine/Script.h"
 #include "engine/Settings.h"
 #include "play/Difference.h"
+#include "play/FoundCounter.h"
 #include "play/Picture.h"
 #include "play/PictureControl.h"
 #include "play/PictureScale.h"
@@ -50,6 +51,15 @@ nlohmann::json PlayDump() {
     j["wrongCount"] = pc->wrongCount;
     j["hintCount"] = pc->hintCount;
     j["picturesLoaded"] = pc->picSource1 != nullptr && pc->picSource2 != nullptr;
+    // The counter on show, and how many of its slots the win has lit.
+    if (const FoundCounter* c = pc->isSpecialLevel ? pc->SFcounter : pc->Fcounter) {
+        int lit = 0;
+        for (const engine::Image* slot : c->count) {
+            const engine::Node* n = slot ? slot->node() : nullptr;
+            if (n && n->childCount() > 0 && n->GetChild(0)->activeSelf()) ++lit;
+        }
+        j["counter"] = {{"slots", c->count.size()}, {"lit", lit}};
+    }
     if (auto* t = Timeline::single) {
         j["timeLeft"] = t->timeCount;
         j["timeLimit"] = t->limitTime;

@@ -92,7 +92,7 @@ void Timeline::OnUpdate(float dt) {
     totalTime += dt;
     auto* pc = PictureControl::single;
     if (pc && !pc->TimeLimitMode) return;
-    if (pause || infinite || links::PicGuideState()) return;
+    if (pause || infinite || links::PicGuideState() || links::TitleGuideState()) return;
     timeCount -= dt;
     if (timeCount - 3 < 0.0001f) links::ShowTimeoutGuide();
     if (timeCount < 0.0001f) {

@@ -41,7 +41,10 @@ void SetPictureScaleEnable(bool enable) {
     if (auto* p = play::PictureControl::single) p->SetPictureScaleEnable(enable);
 }
 
-bool GuideHasFocus() { return guide::GuideManager::single && guide::GuideManager::single->isfocus; }
+bool GuideHasFocus() {
+    auto* g = guide::GuideManager::single;
+    return g && (g->isfocus || g->titleguide_state);
+}
 
 bool DailyTaskVisible() { return tasks::DailyTask::single && tasks::DailyTask::single->showing(); }
 void DailyTaskClose() {

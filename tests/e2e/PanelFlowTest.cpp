@@ -109,6 +109,37 @@ TEST_F(PanelFlowTest, TheBackKeyLeavesResultsToBeAnswered) {
     EXPECT_TRUE(Showing(Dump("fail_back.json"), "FailPanel"));
 }
 
+TEST_F(PanelFlowTest, TheFirstSpecialLevelsTitleGuideHoldsTheClock) {
+    ASSERT_EQ(Play("panels_special.txt"), 0) << Out();
+    EXPECT_EQ(Dump("main_won.json")["play"]["counter"], (json{{"slots", 5}, {"lit", 5}}));
+
+    // The guide is up: the hand's fingertip on the title, the clock full, a
+    // tap on the pictures swallowed.
+    for (const char* name : {"guide_start.json", "guide_later.json"}) {
+        json d = Dump(name);
+        EXPECT_TRUE(d["guide"]["titleGuide"].get<bool>()) << name;
+        EXPECT_DOUBLE_EQ(d["play"]["timeLeft"].get<double>(), 180) << name;
+        EXPECT_EQ(d["play"]["foundCount"], 0) << name;
+        json tip = d["guide"]["titleHand"], r = d["guide"]["titleRect"];
+        ASSERT_TRUE(tip.is_array() && r.is_array()) << name;
+        EXPECT_TRUE(tip[0] > r[0] && tip[0] < r[2] && tip[1] > r[1] && tip[1] < r[3]) << tip << " outside " << r;
+    }
+
+    // The title offers the switch; after "No" the guide is gone and the clock runs.
+    json sw = Dump("switch.json");
+    EXPECT_EQ(sw["panels"], json::array({"SpecialSwitch"}));
+    EXPECT_FALSE(sw["guide"]["titleGuide"].get<bool>());
+    json playing = Dump("playing.json");
+    EXPECT_EQ(playing["play"]["mode"], "special");
+    EXPECT_LT(playing["play"]["timeLeft"].get<double>(), 176);
+
+    // The win lights all ten slots of the special counter.
+    json won = Dump("special_won.json");
+    EXPECT_EQ(won["panels"], json::array({"SuccessPanel"}));
+    EXPECT_EQ(won["specialLevel"], 2);
+    EXPECT_EQ(won["play"]["counter"], (json{{"slots", 10}, {"lit", 10}}));
+}
+
 // Each start of a level not yet in the cache shows the waiting page and
 // starts the level only with its pictures.
 TEST_F(PanelFlowTest, LevelStartsWaitForASlowServer) {
