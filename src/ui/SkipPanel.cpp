@@ -54,7 +54,13 @@ void SkipPanel::OnClickYes() {
     // A normal skip starts the next level; a special skip goes back to the
     // current normal level, so that is the one whose files must be there.
     int next = special ? GameCommon::level() : GameCommon::level() + 1;
-    if (!MainLevelReady(next, this, "OnClickYes", &SkipPanel::OnClickYes)) return;
+    // When the files come, the skip goes ahead only if the panel is still up:
+    // the back key closes it without clearing `active`.
+    auto again = [this] {
+        PanelManager* m = PanelManager::single;
+        if (!m || m->activePanel == PanelOf(this)) OnClickYes();
+    };
+    if (!MainLevelReady(next, "OnClickYes", this, again)) return;
     if (special) SpecialSkip();
     else NormalSkip();
 }

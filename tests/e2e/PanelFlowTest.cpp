@@ -145,7 +145,7 @@ TEST_F(PanelFlowTest, TheFirstSpecialLevelsTitleGuideHoldsTheClock) {
 TEST_F(PanelFlowTest, LevelStartsWaitForASlowServer) {
     testkit::ContentServer server(Built() / "server", {"--delay-ms", "300"});
 
-    // Leaving a special level with "Yes".
+    // Leaving a special level with "Yes", once with the back key during the wait.
     ASSERT_EQ(Play("panels_switch_slow.txt", server.port()), 0) << Out();
     json off = Dump("switch_called_off.json");
     EXPECT_EQ(off["play"]["mode"], "special") << "the back key took the panel away during the wait";
@@ -158,6 +158,18 @@ TEST_F(PanelFlowTest, LevelStartsWaitForASlowServer) {
     EXPECT_EQ(done["play"]["level"], 171);
     EXPECT_TRUE(done["play"]["picturesLoaded"].get<bool>());
     EXPECT_FALSE(done["content"]["waiting"].get<bool>());
+
+    // The skip panel's "Yes", then the back key during the wait.
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Play("panels_skip_slow.txt", server.port()), 0) << Out();
+    EXPECT_EQ(Dump("skip_level.json")["play"]["level"], 150);
+    EXPECT_TRUE(Dump("skip_waiting.json")["content"]["waiting"].get<bool>());
+    json kept = Dump("skip_called_off.json");
+    EXPECT_FALSE(kept["content"]["waiting"].get<bool>());
+    EXPECT_EQ(kept["panels"], json::array());
+    EXPECT_EQ(kept["play"]["level"], 150);
+    EXPECT_EQ(kept["level"], 150);
+    EXPECT_EQ(kept["prefs"]["Skipitem_FreeCount"]["value"], 1);
 
     // Skipping from the failure panel: the advert comes only once the files have.
     fs::remove_all(dir / "data");
