@@ -8,6 +8,8 @@ namespace play {
 void FoundCounter::SetCount(int ct) {
     engine::Log("SetCount " + std::to_string(ct));
     if (ct > int(count.size())) return;
+    // A new level: the last win's celebration ends here.
+    if (ct == 0) StopAllRoutines();
     for (size_t i = 0; i < count.size(); ++i) {
         engine::Image* slot = count[i];
         if (!slot) continue;
@@ -15,7 +17,6 @@ void FoundCounter::SetCount(int ct) {
         engine::KillNodeTweens(slot->node());
         slot->node()->localScale = {1, 1};
         slot->sprite = int(i) + 1 < ct ? foundSpr : notFoundSpr;
-        // A sparkle lit by the last win is put out.
         if (ct == 0 && slot->node()->childCount() > 0) slot->node()->GetChild(0)->SetActive(false);
     }
     if (ct <= 0) return;

@@ -54,3 +54,20 @@ TEST_F(FoundCounterTest, ANewLevelRightAfterAWinStartsWithEmptySlots) {
     Run(1.5);
     EXPECT_EQ(FoundSlots(), 0);
 }
+
+TEST_F(FoundCounterTest, ANewLevelEndsTheLastWinsCelebration) {
+    auto lit = [&] {
+        int n = 0;
+        for (auto* s : counter().count) n += s->node()->GetChild(0)->activeSelf();
+        return n;
+    };
+    StartGame();
+    FindAll();
+    Run(1.3);  // the celebration is on its way along the slots
+    EXPECT_GT(lit(), 0);
+    EXPECT_LT(lit(), 5);
+    pc().Init(90);
+    EXPECT_EQ(lit(), 0);
+    Run(2);
+    EXPECT_EQ(lit(), 0);
+}
