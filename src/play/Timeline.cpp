@@ -92,7 +92,11 @@ void Timeline::OnUpdate(float dt) {
     totalTime += dt;
     auto* pc = PictureControl::single;
     if (pc && !pc->TimeLimitMode) return;
-    if (pause || infinite || links::PicGuideState() || links::TitleGuideState()) return;
+    // A guide holding the player (the picture tutorial, the special title,
+    // the time-out guide's overlay) keeps the clock still whatever pauses
+    // and resumes happen over it.
+    if (pause || infinite || links::PicGuideState() || links::TitleGuideState() || links::TimeoutGuideShowing())
+        return;
     timeCount -= dt;
     if (timeCount - 3 < 0.0001f) links::ShowTimeoutGuide();
     if (timeCount < 0.0001f) {

@@ -75,6 +75,12 @@ TEST_F(PanelFlowTest, TheHelpButtonOpensHowToPlay) {
 TEST_F(PanelFlowTest, TheBackKeyLeavesResultsToBeAnswered) {
     ASSERT_EQ(Play("panels_back_key.txt"), 0) << Out();
 
+    // The time-out guide holds the clock at 3 s through a pause and continue.
+    json guide = Dump("timeout_guide.json");
+    EXPECT_TRUE(guide["guide"]["timeoutGuide"].get<bool>());
+    EXPECT_NEAR(guide["play"]["timeLeft"].get<double>(), 3, 0.05);
+    EXPECT_EQ(guide["panels"], json::array());
+
     // Time-out: the panel stays; the tap behind it finds nothing and the
     // clock stays at zero.
     for (const char* name : {"timeout_back.json", "timeout_tap.json"}) {
