@@ -180,11 +180,11 @@ TEST_F(PanelFlowTest, LevelStartsWaitForASlowServer) {
     // Skipping from the failure panel: the advert comes only once the files have.
     fs::remove_all(dir / "data");
     ASSERT_EQ(Play("panels_fail_skip_slow.txt", server.port()), 0) << Out();
-    json skipWait = Dump("skip_waiting.json");
+    json skipWait = Dump("fail_skip_waiting.json");
     EXPECT_TRUE(skipWait["content"]["waiting"].get<bool>());
     EXPECT_EQ(skipWait["play"]["level"], 150);
     EXPECT_EQ(skipWait["ads"]["shown"]["rewarded"], 0);
-    json skipped = Dump("skip_done.json");
+    json skipped = Dump("fail_skip_done.json");
     EXPECT_EQ(skipped["play"]["level"], 151);
     EXPECT_TRUE(skipped["play"]["picturesLoaded"].get<bool>());
     EXPECT_EQ(skipped["ads"]["shown"]["rewarded"], 1);
