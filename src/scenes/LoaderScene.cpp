@@ -14,6 +14,7 @@
 #include "state/Loader.h"
 #include "state/ProgressImg.h"
 #include "state/StateLinks.h"
+#include "ui/CoinPanel.h"
 
 namespace scenes {
 namespace {
@@ -29,6 +30,8 @@ void DumpState(nlohmann::json& j) {
     j["level"] = IntOr("Level", 1);
     j["specialLevel"] = IntOr("SpecialLevel", 1);
     j["coins"] = store.HasKey("Total Coin") ? nlohmann::json(store.GetInt("Total Coin")) : nlohmann::json(nullptr);
+    // What the coin counter on screen shows.
+    j["coinCounter"] = ui::CoinPanel::single ? nlohmann::json(ui::CoinPanel::single->shown()) : nlohmann::json(nullptr);
     j["theme"] = IntOr("UITheme", 0);
     j["language"] = store.GetString("Language");
     j["analytics"] = analytics::SentEvents();

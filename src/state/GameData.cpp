@@ -122,8 +122,10 @@ void GameData::InitPlayerData() {
     MPlayerPrefs::SetString(kInstallVersion, DeviceInfo::AppVersion());
     InitLanguage();
     GameSettings::DefaultSetting();
+    // The groups decide the first coins, free items and music; the first
+    // scene reads them while it is built, so they are drawn now, not later.
+    InitNewplayerTest();
     Invoke("NewplayerReportMsg", 0.1f, [this] { NewplayerReportMsg(); });
-    Invoke("InitNewplayerTest", 0.1f, [this] { InitNewplayerTest(); });
 }
 
 void GameData::InitLanguage() {

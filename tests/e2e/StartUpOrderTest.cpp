@@ -1,0 +1,81 @@
+// The real binary from a fresh data folder, as a player's first and later
+// starts: what the first scene reads is settled before it is built, and what
+// arrives from the content server later still takes effect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/ContentTestKit.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class StartUpOrder : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Tree() = testkit::SharedSmallTree(); }
+    static fs::path& Tree() {
+        static fs::path p;
+        return p;
+    }
+
+    // Runs one start on data(); "@" in the script stands for the work folder.
+    testkit::RunResult Start(std::string script, const std::vector<std::string>& extra = {}) {
+        for (size_t at; (at = script.find('@')) != std::string::npos;) script.replace(at, 1, work.path().string());
+        fs::path file = work.path() / "start.txt";
+        testkit::WriteAll(file, script);
+        std::vector<std::string> argv{std::string(QUIBBLY_BINARY_DIR) + "/quibbly", "--headless", "--data-dir",
+                                      data().string(), "--assets", (Tree() / "assets").string(), "--script",
+                                      file.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        auto r = testkit::Run(argv);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r;
+    }
+    json Dump(const std::string& name) {
+        std::ifstream in(work.path() / (name + ".json"));
+        return in ? json::parse(in, nullptr, false) : json();
+    }
+    fs::path data() const { return work.path() / "data"; }
+    std::string Log() const { return testkit::ReadAll(data() / "quibbly.log"); }
+
+    testkit::TempDir work{"startup_order"};
+};
+
+int Pref(const json& d, const std::string& key, int missing = -1) {
+    auto& p = d["prefs"];
+    return p.contains(key) ? p[key]["value"].get<int>() : missing;
+}
+
+}  // namespace
+
+// Test mode puts every new player into the guide and music tests; the draws of
+// a few seeds land on both sides of the guide test.
+TEST_F(StartUpOrder, ANewPlayersGroupsDecideTheFirstCoinsItemsAndMusic) {
+    bool seen[2] = {false, false};
+    for (int seed = 1; seed <= 8 && !(seen[0] && seen[1]); ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::remove_all(data());
+        Start("wait 2\ndump @/first.json\nquit\n", {"--test-mode", "--seed", std::to_string(seed)});
+        json d = Dump("first");
+        ASSERT_TRUE(d.is_object());
+        int guide = Pref(d, "TestGuide");
+        ASSERT_TRUE(guide == 0 || guide == 1) << d["prefs"].dump();
+        seen[guide] = true;
+        int coins = guide == 1 ? 0 : 50;
+        EXPECT_EQ(d["coins"], coins);
+        EXPECT_EQ(d["coinCounter"], coins);
+        // Free items are created when first read; whatever was read holds the group's stock.
+        EXPECT_EQ(Pref(d, "HintItem_FreeCount", guide == 1 ? 0 : 5), guide == 1 ? 0 : 5);
+        EXPECT_EQ(Pref(d, "Timeitem_FreeCount", guide == 1 ? 0 : 5), guide == 1 ? 0 : 5);
+        EXPECT_EQ(Pref(d, "Skipitem_FreeCount"), guide == 1 ? 0 : 1);
+        // The music test's "OFF" group starts without music, the others with it.
+        EXPECT_EQ(Pref(d, "Music On"), Pref(d, "TestDefaultMusic") == 0 ? 0 : 1);
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "no seed put the player on both sides of the guide test";
+}
