@@ -19,6 +19,7 @@ void GetUpdateJson::OnStart() {
             }
             UpdatePanel::updatejson = request->text();
             engine::Log(UpdatePanel::updatejson);
+            UpdatePanel::ManifestArrived();
         },
         1.0f));
 }

@@ -9,6 +9,7 @@
 #include "state/DeviceInfo.h"
 #include "state/GameSettings.h"
 #include "state/MPlayerPrefs.h"
+#include "state/StartGame.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
 
@@ -76,7 +77,13 @@ void UpdatePanel::OnCreate() {
     ui::PanelManager::RegisterPanelSource("updatePanel", [] { return ui::PanelOf(UpdatePanel::single); });
     // Hidden until InitUpdate opens it.
     node()->SetActive(false);
-    if (updatejson.empty()) return;
+    // A manifest that came first is decided on now; a later one when it arrives.
+    if (!updatejson.empty()) Decide();
+}
+
+void UpdatePanel::Decide() {
+    if (decided_) return;
+    decided_ = true;
     if (!UpdateJson::Parse(updatejson, updateJson)) {
         engine::LogError("update prompt manifest is not a JSON object");
         return;
@@ -84,6 +91,12 @@ void UpdatePanel::OnCreate() {
     isNeedRemind = RemindDecision(updateJson.Update);
     if (state::MPlayerPrefs::HasKey(kRemindCounts)) remindcount = state::MPlayerPrefs::GetInt(kRemindCounts);
     else state::MPlayerPrefs::SetInt(kRemindCounts, remindcount = 0);
+}
+
+void UpdatePanel::ManifestArrived() {
+    if (!single || updatejson.empty()) return;
+    single->Decide();
+    if (isNeedRemind && state::StartGame::Showing()) single->InitUpdate();
 }
 
 void UpdatePanel::OnDestroy() {

@@ -3,8 +3,8 @@
 // another app of the publisher) when the update-prompt manifest has a rule for
 // this version and country whose showing limit is not used up. Two forms: the
 // normal one (update, later) and the forced one (update only, stays open).
-// Created once per run; it decides when it is created and survives scene
-// changes.
+// Created once per run, it survives scene changes; it decides as soon as it
+// and the prompt manifest are both there, whichever comes last.
 #include <string>
 
 #include "content/UpdateJson.h"
@@ -35,6 +35,10 @@ public:
     void Close();
     void OnClickUpdate();
 
+    // The prompt manifest has arrived (in updatejson): the panel decides now
+    // if it exists, and prompts at once when the start scene is already up.
+    static void ManifestArrived();
+
     // The decision for the current device: country, version code, installed apps.
     static bool RemindDecision(const Update& update);
 
@@ -42,7 +46,10 @@ public:
     static void ResetForTests();
 
 private:
+    void Decide();
+
     bool passive_ = false;
+    bool decided_ = false;
 };
 
 }  // namespace content

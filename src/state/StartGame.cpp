@@ -5,8 +5,11 @@
 namespace state {
 
 void StartGame::OnStart() {
+    started_ = true;
     if (albumPanel) albumPanel();
     if (links::UpdateNeedsRemind()) links::InitUpdatePrompt();
 }
+
+bool StartGame::Showing() { return single && single->started_ && single->node()->activeInHierarchy(); }
 
 }  // namespace state

@@ -79,3 +79,23 @@ TEST_F(StartUpOrder, ANewPlayersGroupsDecideTheFirstCoinsItemsAndMusic) {
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "no seed put the player on both sides of the guide test";
 }
+
+// The prompt manifest comes a moment after the menu is built, as on a real
+// network; the prompt still shows once it is there.
+TEST_F(StartUpOrder, TheUpdatePromptWaitsForItsManifest) {
+    fs::path root = work.path() / "server";
+    fs::copy(Tree() / "server", root, fs::copy_options::recursive);
+    testkit::WriteAll(root / "WordServer/Quibbly.json",
+                      R"({"Update": {"Type": [{"RemindTimes": 3, "Country": "us,gb", "RemindVersion": "24,25"}],
+                          "NewAppID": "com.quibbly.spotdifference"}})");
+    testkit::ContentServer server(root, {"--delay-ms", "200"});
+    std::vector<std::string> device{"--content-url", "http://127.0.0.1:" + std::to_string(server.port()) + "/",
+                                    "--set", "app_version=2.5", "--set", "country=gb"};
+    Start("wait 0.5\nquit\n", device);  // a new player goes into play
+    Start("wait 2.5\ndump @/menu.json\nquit\n", device);
+    json menu = Dump("menu");
+    ASSERT_TRUE(menu.is_object());
+    EXPECT_EQ(menu["scene"].get<std::string>().substr(0, 6), "Start_");
+    EXPECT_EQ(menu["panels"], json::array({"UpdatePanel"}));
+    EXPECT_EQ(Pref(menu, "RemindCounts"), 1);
+}
