@@ -81,7 +81,8 @@ void AssetsDownload::OnStart() {
     for (const auto& dir : {webpSaveUrl, levelconfigSaveUrl, picListSaveUrl}) engine::RemoveStaleTemporaries(dir);
 
     DownloadJson();
-    if (!levelUpdate && state::MPlayerPrefs::HasKey(kManifestPref)) {
+    // A saved manifest is the server's word and newer than any preset.
+    if (state::MPlayerPrefs::HasKey(kManifestPref)) {
         AssetsUpdateJson saved;
         if (AssetsUpdateJson::Parse(state::MPlayerPrefs::GetString(kManifestPref), saved)) levelUpdate = saved;
         else engine::LogError("saved level-update manifest does not parse");

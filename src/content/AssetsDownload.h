@@ -41,8 +41,9 @@ public:
     std::string picListSaveUrl;      // the persistent folder
     std::string specialListSaveUrl;  // the persistent folder
     std::string levelconfigSaveUrl;  // persistent folder + "/levelconfig"
-    // The current manifest record; comes preset (PresetManifest), is replaced
-    // when a manifest arrives. Empty means "none yet".
+    // The current manifest record; comes preset (PresetManifest), gives way
+    // at start to the last manifest the server sent (saved in the store) and
+    // is replaced when a manifest arrives. Empty means "none yet".
     std::optional<AssetsUpdateJson> levelUpdate = PresetManifest();
 
     // What the component carries before any manifest was fetched: the record's

@@ -37,6 +37,15 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r;
     }
+    // A copy of the small tree's server folder to change, served from the work folder.
+    fs::path ServedCopy() {
+        fs::path root = work.path() / "server";
+        fs::copy(Tree() / "server", root, fs::copy_options::recursive);
+        return root;
+    }
+    static std::vector<std::string> ContentUrl(const testkit::ContentServer& server) {
+        return {"--content-url", "http://127.0.0.1:" + std::to_string(server.port()) + "/"};
+    }
     json Dump(const std::string& name) {
         std::ifstream in(work.path() / (name + ".json"));
         return in ? json::parse(in, nullptr, false) : json();
@@ -83,14 +92,13 @@ TEST_F(StartUpOrder, ANewPlayersGroupsDecideTheFirstCoinsItemsAndMusic) {
 // The prompt manifest comes a moment after the menu is built, as on a real
 // network; the prompt still shows once it is there.
 TEST_F(StartUpOrder, TheUpdatePromptWaitsForItsManifest) {
-    fs::path root = work.path() / "server";
-    fs::copy(Tree() / "server", root, fs::copy_options::recursive);
+    fs::path root = ServedCopy();
     testkit::WriteAll(root / "WordServer/Quibbly.json",
                       R"({"Update": {"Type": [{"RemindTimes": 3, "Country": "us,gb", "RemindVersion": "24,25"}],
                           "NewAppID": "com.quibbly.spotdifference"}})");
     testkit::ContentServer server(root, {"--delay-ms", "200"});
-    std::vector<std::string> device{"--content-url", "http://127.0.0.1:" + std::to_string(server.port()) + "/",
-                                    "--set", "app_version=2.5", "--set", "country=gb"};
+    std::vector<std::string> device = ContentUrl(server);
+    device.insert(device.end(), {"--set", "app_version=2.5", "--set", "country=gb"});
     Start("wait 0.5\nquit\n", device);  // a new player goes into play
     Start("wait 2.5\ndump @/menu.json\nquit\n", device);
     json menu = Dump("menu");
@@ -98,4 +106,23 @@ TEST_F(StartUpOrder, TheUpdatePromptWaitsForItsManifest) {
     EXPECT_EQ(menu["scene"].get<std::string>().substr(0, 6), "Start_");
     EXPECT_EQ(menu["panels"], json::array({"UpdatePanel"}));
     EXPECT_EQ(Pref(menu, "RemindCounts"), 1);
+}
+
+// The level-update manifest names the picture list: the start after it was
+// saved fetches that list, and the one after plays its pictures.
+TEST_F(StartUpOrder, TheManifestNamesThePictureList) {
+    fs::path root = ServedCopy();
+    fs::path lists = root / "WordServer/Quibbly/levelUpdate";
+    testkit::WriteAll(lists / "LevelUpdate.json",
+                      R"({"LevelUpdate": {"Main": {"FileName": "Main2.txt", "LevelDownload": 10},
+                                          "Special": {"FileName": "Special.txt", "LevelDownload": 10}}})");
+    testkit::ContentServer server(root);
+    Start("wait 1\nquit\n", ContentUrl(server));
+    Start("wait 1\npref Level int 2\nquit\n", ContentUrl(server));
+    EXPECT_EQ(testkit::ReadAll(data() / "PictureList.txt"), testkit::ReadAll(lists / "Main2.txt"));
+    Start("wait 2.5\npress PlayButton\nwait 2\ndump @/play.json\nquit\n", ContentUrl(server));
+    json play = Dump("play");
+    ASSERT_TRUE(play.is_object());
+    EXPECT_EQ(play["play"]["level"], 2);
+    EXPECT_EQ(play["play"]["picture"], "level_002b_meadow");
 }

@@ -218,12 +218,12 @@ TEST_F(AssetsDownloadTest, StartUpFetchesManifestListsAndWindows) {
     EXPECT_TRUE(state::MPlayerPrefs::HasKey("LevelUpdate_Json"));
 }
 
-TEST_F(AssetsDownloadTest, SavedManifestNamesTheListsWhenNoneIsPreset) {
+TEST_F(AssetsDownloadTest, SavedManifestNamesTheListsOverThePreset) {
     ServeList("Main2.txt", builtIn);
     state::MPlayerPrefs::SetString("LevelUpdate_Json",
                                    R"({"LevelUpdate":{"Main":{"FileName":"Main2.txt","LevelDownload":0}}})");
     StartServer();
-    MakeDownloader();
+    MakeDownloader(/*preset=*/true);
     engine->Step();
     Settle();
     EXPECT_EQ(testkit::ReadAll(data / "PictureList.txt"), List(builtIn));
@@ -242,11 +242,9 @@ TEST_F(AssetsDownloadTest, WithoutAnyManifestStartUpOnlyFetchesTheManifest) {
 
 TEST_F(AssetsDownloadTest, SlowManifestKeepsThePreviousRecord) {
     StartServer({"--delay-ms", "1500"});
-    content::AssetsUpdateJson previous;
-    previous.LevelUpdate.Main.LevelDownload = 7;
-    state::MPlayerPrefs::SetString("LevelUpdate_Json", "{}");
-    auto* d = MakeDownloader();
-    d->levelUpdate = previous;
+    const std::string previous = R"({"LevelUpdate":{"Main":{"LevelDownload":7}}})";
+    state::MPlayerPrefs::SetString("LevelUpdate_Json", previous);
+    auto* d = MakeDownloader(/*preset=*/true);
     GameCommon::SetLevel(1);  // nothing to preload
     engine->Step();
     // 1 s of frame time passes long before the server answers.
@@ -254,7 +252,7 @@ TEST_F(AssetsDownloadTest, SlowManifestKeepsThePreviousRecord) {
     EXPECT_TRUE(Logged("error"));
     ASSERT_TRUE(d->levelUpdate.has_value());
     EXPECT_EQ(d->levelUpdate->LevelUpdate.Main.LevelDownload, 7);
-    EXPECT_EQ(state::MPlayerPrefs::GetString("LevelUpdate_Json"), "{}");
+    EXPECT_EQ(state::MPlayerPrefs::GetString("LevelUpdate_Json"), previous);
 }
 
 TEST_F(AssetsDownloadTest, UnsafeNamesAreRefusedAndOthersEscaped) {
