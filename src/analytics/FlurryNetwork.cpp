@@ -36,35 +36,38 @@ const char* FlurryNetwork::OpenSuffix(int count) {
     }
 }
 
-bool FlurryNetwork::IsInternetAvailable() {
+std::shared_ptr<engine::HttpRequest> FlurryNetwork::IsInternetAvailable() {
     std::string url = ProbeUrl();
-    if (url.empty()) return false;
-    try {
-        engine::HttpClient client;
-        double limit = engine::Settings::Get().GetFloat("connectivity_timeout", 3);
-        auto request = client.Get(url, limit);
-        while (!request->done()) {
-            client.Wait(50);
-            client.Poll();
-        }
-        if (!Succeeded(*request)) engine::Log("connectivity probe failed: " + request->error());
-        return Succeeded(*request);
-    } catch (const std::exception& e) {
-        engine::LogError(std::string("connectivity probe: ") + e.what());
-        return false;
+    if (url.empty()) return nullptr;
+    return engine::HttpClient::Get().Get(url, engine::Settings::Get().GetFloat("connectivity_timeout", 3));
+}
+
+bool FlurryNetwork::Connected(const engine::HttpRequest& answer) {
+    if (Succeeded(answer)) return true;
+    engine::Log("connectivity probe failed: " + answer.error());
+    return false;
+}
+
+engine::Routine FlurryNetwork::CheckConnectivity(bool forNewPlayer, int openCount) {
+    bool on = false;
+    if (auto request = IsInternetAvailable()) {
+        co_await engine::Await(request);
+        on = Connected(*request);
     }
+    NetworkConnect(on, openCount);
+    if (forNewPlayer) NetworkConnectForNewPlayer(on, openCount);
 }
 
-void FlurryNetwork::NetworkConnect() {
-    const char* state = IsInternetAvailable() ? "on" : "off";
+void FlurryNetwork::NetworkConnect(bool on, int openCount) {
+    const char* state = on ? "on" : "off";
     FlurryMsg::Report("NetworkConnect", "state", state);
-    FlurryMsg::Report(std::string("NetworkConnect") + OpenSuffix(CountOpen()), "state", state);
+    FlurryMsg::Report(std::string("NetworkConnect") + OpenSuffix(openCount), "state", state);
 }
 
-void FlurryNetwork::NetworkConnectForNewPlayer() {
-    std::string state = IsInternetAvailable() ? "on" : "off";
+void FlurryNetwork::NetworkConnectForNewPlayer(bool on, int openCount) {
+    std::string state = on ? "on" : "off";
     FlurryMsg::Report("NewUserNetworkConnect", "state", state);
-    FlurryMsg::Report(std::string("NewUserNetworkConnect") + OpenSuffix(CountOpen()), "state", state);
+    FlurryMsg::Report(std::string("NewUserNetworkConnect") + OpenSuffix(openCount), "state", state);
     if (!state::MPlayerPrefs::HasKey(kLastState)) {
         state::MPlayerPrefs::SetString(kLastState, state);
         return;

@@ -162,10 +162,10 @@ void GameData::CheckNetWork() {
         engine::LogWarning("check NetWork: no FlurryNetwork beside GameData");
         return;
     }
-    network->NetworkConnect();
     // The new-player family goes out at the first start, when the player
-    // really is new (the installation is already marked by now).
-    if (newAtStart_) network->NetworkConnectForNewPlayer();
+    // really is new (the installation is already marked by now). The answer
+    // comes on a later frame; the reports keep this start's open count.
+    network->StartRoutine(network->CheckConnectivity(newAtStart_, analytics::FlurryNetwork::CountOpen()));
     network->StartRoutine(network->WaitPingDone());
     analytics::FlurryNetwork::AddOpenCount();
 }

@@ -2,7 +2,11 @@
 // starts: what the first scene reads is settled before it is built, and what
 // arrives from the content server later still takes effect.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,6 +64,36 @@ int Pref(const json& d, const std::string& key, int missing = -1) {
     auto& p = d["prefs"];
     return p.contains(key) ? p[key]["value"].get<int>() : missing;
 }
+
+// The firebase events of a dump with this name, as "state" values in order.
+std::vector<std::string> States(const json& d, const std::string& event) {
+    std::vector<std::string> out;
+    for (auto& e : d["analytics"]["firebase"])
+        if (e["event"] == event) out.push_back(e["params"]["state"]);
+    return out;
+}
+
+// A loopback port that takes connections (the kernel completes them) and
+// never answers.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd_, 8) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port_ = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 }  // namespace
 
@@ -125,4 +159,23 @@ TEST_F(StartUpOrder, TheManifestNamesThePictureList) {
     ASSERT_TRUE(play.is_object());
     EXPECT_EQ(play["play"]["level"], 2);
     EXPECT_EQ(play["play"]["picture"], "level_002b_meadow");
+}
+
+// The connectivity question goes to a peer that never answers: the game goes
+// on meanwhile and reports "off" once the question's time limit has passed.
+TEST_F(StartUpOrder, TheGameGoesOnWhileTheConnectivityProbeWaits) {
+    SilentPort silent;
+    ASSERT_NE(silent.port(), 0);
+    std::string probe = "http://127.0.0.1:" + std::to_string(silent.port()) + "/";
+    // Frames wait for the network as they run, so 0.3 s of play come well
+    // inside the 1.5 s limit and 2.1 s well after it.
+    Start("wait 0.3\ndump @/asking.json\nwait 1.8\ndump @/answered.json\nquit\n",
+          {"--set", "connectivity_probe_url=" + probe, "--set", "connectivity_timeout=1.5"});
+    json asking = Dump("asking"), answered = Dump("answered");
+    ASSERT_TRUE(asking.is_object() && answered.is_object());
+    EXPECT_GE(asking["frame"].get<int>(), 18);
+    EXPECT_TRUE(States(asking, "NetworkConnect").empty());
+    EXPECT_EQ(States(answered, "NetworkConnect"), std::vector<std::string>{"off"});
+    EXPECT_EQ(States(answered, "NetworkConnectFirstOpen"), std::vector<std::string>{"off"});
+    EXPECT_EQ(States(answered, "NewUserNetworkConnect"), std::vector<std::string>{"off"});
 }

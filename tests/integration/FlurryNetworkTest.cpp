@@ -36,6 +36,18 @@ protected:
         }
         return testsupport::SentLines("flurry");
     }
+    // Asks the connectivity question and steps until it has reported.
+    std::vector<FlurryMsg::Keyed> Connect(bool forNewPlayer) {
+        FlurryMsg::waitingList1.clear();
+        engine::Engine engine;
+        auto* net = engine.sceneRoot().AddChild("net")->AddComponent<FlurryNetwork>();
+        net->StartRoutine(net->CheckConnectivity(forNewPlayer, 1));
+        for (int i = 0; i < 500 && FlurryMsg::waitingList1.empty(); ++i) {
+            engine::HttpClient::Get().Wait(10);
+            engine.Step();
+        }
+        return FlurryMsg::waitingList1;
+    }
 };
 
 TEST_F(FlurryNetworkTest, ConnectivityIsARealProbe) {
@@ -49,21 +61,22 @@ TEST_F(FlurryNetworkTest, ConnectivityIsARealProbe) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         Probe(c.url);
-        EXPECT_EQ(FlurryNetwork::IsInternetAvailable(), c.on);
+        const char* state = c.on ? "on" : "off";
+        EXPECT_EQ(Connect(false), (std::vector<FlurryMsg::Keyed>{{"NetworkConnect", "state", state},
+                                                                {"NetworkConnectFirstOpen", "state", state}}));
         EXPECT_EQ(Ping(), (std::vector<std::string>{std::string("NetworkUseable state=") + (c.on ? "on" : "off")}));
     }
     EXPECT_EQ(server.Hits("/ok"), 2);
 }
 
 TEST_F(FlurryNetworkTest, OpenCountPicksTheEventName) {
-    Probe(server.Url("/ok"));
     engine::Engine engine;
     auto* net = engine.sceneRoot().AddChild("net")->AddComponent<FlurryNetwork>();
     const char* names[] = {"NetworkConnectFirstOpen", "NetworkConnectSecondOpen", "NetworkConnectThirdOpen",
                            "NetworkConnectOtherOpen", "NetworkConnectOtherOpen"};
     for (const char* name : names) {
         FlurryMsg::waitingList1.clear();
-        net->NetworkConnect();
+        net->NetworkConnect(true, FlurryNetwork::CountOpen());
         FlurryNetwork::AddOpenCount();
         std::vector<FlurryMsg::Keyed> expected = {{"NetworkConnect", "state", "on"}, {name, "state", "on"}};
         EXPECT_EQ(FlurryMsg::waitingList1, expected);
@@ -72,16 +85,14 @@ TEST_F(FlurryNetworkTest, OpenCountPicksTheEventName) {
 }
 
 TEST_F(FlurryNetworkTest, NewPlayerReportRemembersTheFirstStateAndReportsChanges) {
-    engine::Engine engine;
-    auto* net = engine.sceneRoot().AddChild("net")->AddComponent<FlurryNetwork>();
     Probe("");
-    net->NetworkConnectForNewPlayer();
+    Connect(true);
     Probe(server.Url("/ok"));
-    FlurryMsg::waitingList1.clear();
-    net->NetworkConnectForNewPlayer();
-    std::vector<FlurryMsg::Keyed> expected = {{"NewUserNetworkConnect", "state", "on"},
+    std::vector<FlurryMsg::Keyed> expected = {{"NetworkConnect", "state", "on"},
+                                              {"NetworkConnectFirstOpen", "state", "on"},
+                                              {"NewUserNetworkConnect", "state", "on"},
                                               {"NewUserNetworkConnectFirstOpen", "state", "on"},
                                               {"NewUserNetworkConnectChange", "change", "off2on"}};
-    EXPECT_EQ(FlurryMsg::waitingList1, expected);
+    EXPECT_EQ(Connect(true), expected);
     EXPECT_EQ(state::MPlayerPrefs::GetString("LastStateOfNetworkConnect"), "off");
 }
