@@ -62,7 +62,11 @@ Options Parse(int argc, char** argv) {
         auto flag = [&] {
             if (hasInline) Fail(a + ": takes no value");
         };
-        if (a == "--data-dir") o.dataDir = value();
+        if (a == "--data-dir") {
+            o.dataDir = value();
+            // An empty path would quietly mean the player's own data folder.
+            if (o.dataDir.empty()) Fail("--data-dir: empty path");
+        }
         else if (a == "--assets") o.assets = value();
         else if (a == "--content-url") o.contentUrl = value();
         else if (a == "--screenshot-dir") o.screenshotDir = value();

@@ -52,6 +52,7 @@ TEST(CommandLine, BadOptionsExitWithTwoAndNameTheOption) {
         {"--clock \"2024/13/01 10:00:00\"", "--clock"},
         {"--set novalue", "--set"},
         {"--data-dir", "--data-dir"},
+        {"--headless --data-dir \"\"", "--data-dir"},
     };
     for (const auto& c : cases) {
         Result r = RunQuibbly(c.args);
@@ -104,5 +105,5 @@ TEST(CommandLine, ScriptTapsTheDemoButtonAndDumpsTheStore) {
     auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["scene"], "Demo");
     EXPECT_EQ(j["prefs"]["DemoTaps"]["value"], 2);  // the tap beside the button counts nothing
-    EXPECT_EQ(RunQuibbly("--headless --set start_scene=Nowhere").code, 2);
+    EXPECT_EQ(RunQuibbly("--headless --set start_scene=Nowhere --data-dir " + (dir.path / "data").string()).code, 2);
 }
