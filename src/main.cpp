@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     if (!opt.screenshotDir.empty()) settings.Set("screenshot_dir", opt.screenshotDir);
     auto platform = platform::Platform::Create(engine, opt.headless, settings.GetInt("window_width", 540),
                                                settings.GetInt("window_height", 960));
-    if (!platform) Fail("cannot open a window (try --headless)");
+    if (!platform) Fail(opt.headless ? "cannot create the offscreen renderer" : "cannot open a window");
     // Headless frames are drawn only when a shot asks for one.
     if (!opt.headless) engine.onRender = [&] { platform->Render(); };
     platform::RegisterScriptCommands();

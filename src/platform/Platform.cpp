@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -82,6 +83,17 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             return nullptr;
         }
         p->videoInit_ = true;
+        // Without a display SDL falls back to drivers that show nothing; a
+        // window nobody can see is refused unless that driver was asked for.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            engine::LogError("platform: no display (SDL found only its '" + driver +
+                             "' video driver, which shows nothing). Set DISPLAY to a running X server "
+                             "(or WAYLAND_DISPLAY), or run under a virtual one: xvfb-run -a make run. "
+                             "--headless plays without a window.");
+            return nullptr;
+        }
         p->window_ = SDL_CreateWindow("Quibbly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!p->window_) {

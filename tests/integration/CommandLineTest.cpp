@@ -107,3 +107,18 @@ TEST(CommandLine, ScriptTapsTheDemoButtonAndDumpsTheStore) {
     EXPECT_EQ(j["prefs"]["DemoTaps"]["value"], 2);  // the tap beside the button counts nothing
     EXPECT_EQ(RunQuibbly("--headless --set start_scene=Nowhere --data-dir " + (dir.path / "data").string()).code, 2);
 }
+
+// `make run` with no display: the game says why nothing shows and how to get a
+// display, and the run fails.
+TEST(CommandLine, PlayingWithoutADisplaySaysHowToGetOne) {
+    TempDir dir;
+    std::string cmd = "cd '" + std::string(QUIBBLY_SOURCE_DIR) +
+                      "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER bash scripts/run.sh '" +
+                      std::string(QUIBBLY_BINARY_DIR) + "' --data-dir '" + (dir.path / "data").string() +
+                      "' --frames 5 >'" + (dir.path / "out").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(dir.path / "out");
+    std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
+    for (const char* hint : {"no display", "DISPLAY", "xvfb-run"}) EXPECT_NE(out.find(hint), std::string::npos) << out;
+}
