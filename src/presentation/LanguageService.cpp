@@ -11,6 +11,7 @@ namespace Language {
 
 namespace {
 const char* kArabic = "Arabic";
+const char* kFallback = "English";
 }
 
 void LanguageService::Unload() {
@@ -25,10 +26,13 @@ void LanguageService::ReadJsonFiles() {
     StringsByFile.clear();
     Strings.clear();
     loaded_ = true;
+    // Before the start-up has chosen a language (a scene opened without the
+    // loader), texts come in the language a new player falls back to.
     std::string language = state::MPlayerPrefs::GetLanguage();
+    if (language.empty()) language = kFallback;
     std::string folder = "Localization/" + language;
     auto& res = engine::Resources::Get();
-    std::vector<std::string> names = language.empty() ? std::vector<std::string>{} : res.List(folder);
+    std::vector<std::string> names = res.List(folder);
     if (names.empty()) {
         engine::LogError("Localization Files Not Found : " + language);
         return;

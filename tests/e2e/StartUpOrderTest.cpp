@@ -179,3 +179,19 @@ TEST_F(StartUpOrder, TheGameGoesOnWhileTheConnectivityProbeWaits) {
     EXPECT_EQ(States(answered, "NetworkConnectFirstOpen"), std::vector<std::string>{"off"});
     EXPECT_EQ(States(answered, "NewUserNetworkConnect"), std::vector<std::string>{"off"});
 }
+
+TEST_F(StartUpOrder, TextsAreFoundFromTheFirstSceneOn) {
+    struct Case { std::vector<std::string> options; int starts; };
+    const Case cases[] = {
+        {{"--set", "locale=en_US"}, 2},   // into play, then into the menu
+        {{"--set", "locale=de_DE"}, 2},
+        {{"--set", "start_scene=Game_0"}, 1},  // play opened without the loader: no language chosen yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.back());
+        fs::remove_all(data());
+        for (int i = 0; i < c.starts; ++i) Start("wait 2.5\nquit\n", c.options);
+        std::string log = Log();
+        EXPECT_EQ(log.find("Localization"), std::string::npos) << log;
+    }
+}

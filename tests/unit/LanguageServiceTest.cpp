@@ -89,6 +89,12 @@ TEST_F(LanguageServiceTest, NoFilesForTheLanguageLogsAnErrorAndEveryLookupFallsB
     EXPECT_EQ(LanguageService::GetStringByKey("FREE"), "");
 }
 
+TEST_F(LanguageServiceTest, BeforeALanguageIsChosenTheTextsAreEnglish) {
+    Texts("English", "Common", R"({"FREE": "Free"})");
+    EXPECT_EQ(LanguageService::GetStringByKey("FREE"), "Free");
+    EXPECT_EQ(LanguageService::GetFromFile("Common", "FREE"), "Free");
+}
+
 TEST_F(LanguageServiceTest, AFileThatIsNotAJsonObjectIsSkipped) {
     Texts("English", "Broken", R"({"FREE": )");
     Texts("English", "List", R"(["FREE", "Free"])");
