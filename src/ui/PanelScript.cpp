@@ -20,20 +20,36 @@ namespace {
 using engine::ScriptLine;
 using engine::ScriptRunner;
 
+// The canvases `press` reaches, each with the prefix its paths carry.
+std::vector<std::pair<std::string, engine::Node*>> PressCanvases() {
+    auto* c = ads::ADController::single;
+    Purchaser* p = Purchaser::_instance;
+    return {{"", FindWithTag("maincanvas")},
+            {"advert:", c && c->configclient ? c->configclient->canvas() : nullptr},
+            {"store:", p && p->store ? p->store->canvas() : nullptr}};
+}
+
 engine::Node* Resolve(const std::string& path) {
-    auto split = [&](const std::string& prefix) { return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : ""; };
-    if (auto rest = split("advert:"); !rest.empty()) {
-        auto* c = ads::ADController::single;
-        engine::Node* canvas = c && c->configclient ? c->configclient->canvas() : nullptr;
-        return canvas ? canvas->Find(rest) : nullptr;
-    }
-    if (auto rest = split("store:"); !rest.empty()) {
-        Purchaser* p = Purchaser::_instance;
-        engine::Node* canvas = p && p->store ? p->store->canvas() : nullptr;
-        return canvas ? canvas->Find(rest) : nullptr;
-    }
+    for (auto& [prefix, canvas] : PressCanvases())
+        if (!prefix.empty() && path.rfind(prefix, 0) == 0)
+            return canvas ? canvas->Find(path.substr(prefix.size())) : nullptr;
     engine::Node* canvas = FindWithTag("maincanvas");
     return canvas ? canvas->Find(path) : nullptr;
+}
+
+// Paths of the clickable nodes showing under n that `press` finds again
+// (a later sibling of the same name is out of its reach).
+void Pressable(const engine::Node& canvas, const engine::Node& n, const std::string& path, const std::string& prefix,
+               nlohmann::json& out) {
+    for (auto& child : n.children()) {
+        if (!child->activeInHierarchy()) continue;
+        std::string p = path.empty() ? child->name : path + "/" + child->name;
+        auto* selectable = child->GetComponent<engine::Selectable>();
+        if (child->GetComponent<engine::IPointerClickHandler>() && (!selectable || selectable->IsInteractable()) &&
+            canvas.Find(p) == child.get())
+            out.push_back(prefix + p);
+        Pressable(canvas, *child, p, prefix, out);
+    }
 }
 
 void Touch(engine::Engine* e, engine::InputEvent::Type type, engine::Vec2 at, bool mouse) {
@@ -113,6 +129,11 @@ void RegisterPanelScript() {
                            },
                            1});
         });
+    ScriptRunner::AddDumpProvider("pressable", [](nlohmann::json& j) {
+        auto& list = j["pressable"] = nlohmann::json::array();
+        for (auto& [prefix, canvas] : PressCanvases())
+            if (canvas && canvas->activeInHierarchy()) Pressable(*canvas, *canvas, "", prefix, list);
+    });
     ScriptRunner::AddDumpProvider("ads", [](nlohmann::json& j) {
         j["ads"] = AdsDump();
         nlohmann::json pending = nlohmann::json::array();

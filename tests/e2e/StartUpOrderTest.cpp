@@ -195,3 +195,24 @@ TEST_F(StartUpOrder, TextsAreFoundFromTheFirstSceneOn) {
         EXPECT_EQ(log.find("Localization"), std::string::npos) << log;
     }
 }
+
+// The dump lists the node paths `press` reaches: from level 6 the app-open
+// advert covers the menu, and its close control is one of them.
+TEST_F(StartUpOrder, TheDumpListsThePathsPressTakes) {
+    Start("wait 0.5\npref Level int 6\nquit\n");
+    Start("wait 3\ndump @/advert.json\npress advert:Advert/Close\nwait 0.5\ndump @/menu.json\n"
+          "press PlayButton\nwait 2\ndump @/play.json\nquit\n");
+    auto has = [](const json& d, const std::string& path) {
+        auto& list = d["pressable"];
+        return std::find(list.begin(), list.end(), path) != list.end();
+    };
+    json advert = Dump("advert"), menu = Dump("menu"), play = Dump("play");
+    ASSERT_TRUE(advert.is_object() && menu.is_object() && play.is_object());
+    EXPECT_EQ(advert["ads"]["showing"], "app-open");
+    EXPECT_TRUE(has(advert, "advert:Advert/Close")) << advert["pressable"];
+    EXPECT_TRUE(menu["ads"]["showing"].is_null());
+    EXPECT_FALSE(has(menu, "advert:Advert/Close"));
+    EXPECT_TRUE(has(menu, "PlayButton")) << menu["pressable"];
+    EXPECT_EQ(play["scene"].get<std::string>().substr(0, 5), "Game_");
+    EXPECT_FALSE(has(play, "PlayButton"));
+}
