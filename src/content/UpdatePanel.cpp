@@ -94,7 +94,7 @@ void UpdatePanel::Decide() {
 }
 
 void UpdatePanel::ManifestArrived() {
-    if (!single || updatejson.empty()) return;
+    if (!single || single->decided_ || updatejson.empty()) return;
     single->Decide();
     if (isNeedRemind && state::StartGame::Showing()) single->InitUpdate();
 }
