@@ -14,6 +14,7 @@ public:
     std::vector<std::string> animsprites;
 
     void OnStart() override;
+    bool pulsing() const { return pulse_.IsPlaying(); }
 
 private:
     engine::Tween pulse_;

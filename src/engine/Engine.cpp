@@ -313,6 +313,13 @@ void Engine::StopAllRoutines(Behaviour* owner) {
         if (e.owner == owner) e.finished = true;
 }
 
+size_t Engine::RoutinesOf(const Behaviour* owner) const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (e.owner == owner && !e.finished && !e.ownerLife.expired()) ++n;
+    return n;
+}
+
 void Engine::ResumeRoutines(bool endOfFrame) {
     size_t count = routines_.size();  // routines started now wait for the next pass
     for (size_t i = 0; i < count && i < routines_.size(); ++i) {

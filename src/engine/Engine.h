@@ -119,6 +119,8 @@ public:
     void StopRoutine(std::uint64_t id);
     void StopAllRoutines(Behaviour* owner);
     size_t routineCount() const { return routines_.size(); }
+    // Routines of `owner` that will still resume.
+    size_t RoutinesOf(const Behaviour* owner) const;
     void Invoke(Behaviour* owner, const std::string& name, float delay, float rate, std::function<void()> fn);
     void CancelInvoke(Behaviour* owner, const std::string& name, bool all);
     bool IsInvoking(const Behaviour* owner, const std::string& name) const;

@@ -4,6 +4,8 @@
 
 #include "ads/WatchAd.h"
 #include "analytics/TimeItemTestSetting.h"
+#include "effects/ButtonAnim.h"
+#include "effects/RemindAnim.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -127,6 +129,7 @@ engine::Button* Clickable(Node* n, std::function<void()> fn) {
     b->targetGraphic = n->GetComponent<Image>();
     b->tint = true;
     b->onClick.AddListener(std::move(fn));
+    n->AddComponent<effects::ButtonAnim>();
     return b;
 }
 
@@ -421,6 +424,7 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     Img(pause, look.ui + "btn_round.png", Color::White(), true);
     Img(Centered(pause, "Icon", {0, 4}, {72, 72}), look.ui + "icon_pause.png");
     pause->AddComponent<engine::Button>()->targetGraphic = pause->GetComponent<Image>();
+    pause->AddComponent<effects::ButtonAnim>();
     pause->AddComponent<ui::PauseButton>();
     Node* back = Box(top, "BackBtn", {0.5f, 1}, TopPos(98, 96), {130, 130});
     Img(back, look.ui + "btn_round.png", Color::White(), true);
@@ -448,14 +452,23 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     play::Picture* pic2 = BuildPicture(pictures, "Picture2", kPicture2Y, ctrl, fx, look);
     pic1->wrongMark = pic2->wrongMark = play::WrongMarkTemplate{};
 
-    // Shown only while zoomed: back to the whole picture.
+    // Shown only while zoomed: back to the whole picture. The button's own
+    // scale shows and hides it, so the pulse that calls for it is on its badge.
     Node* reset = Centered(pictures, "ResetScale", MidPos(985, kPicture1Y - 290), {112, 112});
-    Img(reset, look.ui + "btn_round.png", Color::White(), true);
-    Label(Centered(reset, "Label", {0, 4}, {90, 70}), "1x", 44, Color::White(), Color(0, 0, 0, 0.35f), 3);
+    Img(reset, "", Color::Clear(), true);
+    Node* badge = Centered(reset, "Badge", {0, 0}, {112, 112});
+    auto* badgeImg = Img(badge, look.ui + "btn_round.png");
+    Label(Centered(badge, "Label", {0, 4}, {90, 70}), "1x", 44, Color::White(), Color(0, 0, 0, 0.35f), 3);
+    auto* pulse = badge->AddComponent<effects::RemindAnim>();
+    pulse->img = badgeImg;
+    pulse->animsprites = {look.ui + "btn_round.png"};
     auto* resetBtn = reset->AddComponent<play::ResetScaleButton>();
     resetBtn->pictureScale1 = pic1->pictureScale;
     resetBtn->pictureScale2 = pic2->pictureScale;
-    Clickable(reset, [resetBtn] { resetBtn->OnClick(); });
+    auto* resetClick = reset->AddComponent<engine::Button>();
+    resetClick->targetGraphic = badgeImg;
+    resetClick->tint = true;
+    resetClick->onClick.AddListener([resetBtn] { resetBtn->OnClick(); });
 
     // The end cover takes the pictures' place once every level is passed.
     Node* endcover = Stretched(canvas, "EndCover");

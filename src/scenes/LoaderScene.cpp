@@ -4,6 +4,7 @@
 #include "analytics/FlurryMsg.h"
 #include "analytics/FlurryNetwork.h"
 #include "analytics/ServiceClients.h"
+#include "effects/LogoAnim.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
@@ -59,18 +60,28 @@ void BuildLoaderScene(engine::Node& root) {
     bg->Stretch();
     sprite(bg, "bg_start.png");
 
-    engine::Node* logo = canvas->AddChild("Logo");
+    // The logo rises 160 units into place from its holder; the loading group fades in.
+    engine::Node* logoHolder = canvas->AddChild("LogoHolder");
+    logoHolder->sizeDelta = {920, 380};
+    logoHolder->localPosition = {0, 220, 0};
+    engine::Node* logo = logoHolder->AddChild("Logo");
     logo->sizeDelta = {920, 380};
-    logo->localPosition = {0, 380, 0};
     sprite(logo, "logo.png");
+    engine::Node* loading = canvas->AddChild("Loading");
+    loading->Stretch();
+    auto* loadingGroup = loading->AddComponent<engine::CanvasGroup>();
+    loadingGroup->blocksRaycasts = false;
+    auto* entrance = canvas->AddComponent<effects::LogoAnim>();
+    entrance->logo = logo;
+    entrance->loading = loadingGroup;
 
-    engine::Node* spinner = canvas->AddChild("Spinner");
+    engine::Node* spinner = loading->AddChild("Spinner");
     spinner->sizeDelta = {150, 150};
     spinner->localPosition = {0, -380, 0};
     sprite(spinner, "spinner.png");
     auto* bar = spinner->AddComponent<state::ProgressImg>();
 
-    engine::Node* label = canvas->AddChild("LoadProgress");
+    engine::Node* label = loading->AddChild("LoadProgress");
     label->sizeDelta = {400, 80};
     label->localPosition = {0, -530, 0};
     auto* text = label->AddComponent<engine::Text>();

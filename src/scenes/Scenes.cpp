@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "effects/EffectsDump.h"
 #include "engine/Engine.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
@@ -13,6 +14,7 @@ std::string RegisterAll(engine::Engine& engine) {
     RegisterStateScenes(engine);
     RegisterGameScenes(engine);
     ui::RegisterPanelScript();
+    effects::AddEffectsDump();
     return kLoaderScene;
 }
 

@@ -3,7 +3,6 @@
 #include "content/PlayButton.h"
 #include "content/UpdatePanel.h"
 #include "effects/BreathAnim.h"
-#include "effects/CloudAnim.h"
 #include "effects/starAnim.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
@@ -11,6 +10,7 @@
 #include "guide/GuidePanel.h"
 #include "guide/GuideScene.h"
 #include "play/HintObject.h"
+#include "scenes/Decorations.h"
 #include "state/GameCommon.h"
 #include "state/StartGame.h"
 #include "tasks/DailyTask.h"
@@ -89,8 +89,10 @@ void BuildStartScene(engine::Node& root, int theme) {
     AddImage(bg, Sprite(theme, "bg_start.png"), false);
     if (theme == 1) AddFlowers(canvas, theme);
     else AddStars(canvas, theme);
+    AddStartSky(canvas, theme);
 
     Node* logo = AddSprite(canvas, "Logo", Sprite(theme, "logo.png"), {920, 380}, {0, 500});
+    AddLogoEye(logo, theme);
 
     // Level caption on its plate, above the play button.
     Node* plate = AddSprite(canvas, "LevelPlate", Sprite(theme, "caption_plate.png"), {520, 165}, {0, 60});

@@ -32,7 +32,7 @@ LaunchResult Launch() {
     for (int i = 0; i < 60 * 10 && run.scene.empty(); ++i) {
         engine.Step();
         if (engine.activeSceneName() == scenes::kLoaderScene) {
-            if (auto* t = engine.sceneRoot().Find("Canvas/LoadProgress")) run.labels.push_back(t->GetComponent<engine::Text>()->text);
+            if (auto* t = engine.sceneRoot().Find("Canvas/Loading/LoadProgress")) run.labels.push_back(t->GetComponent<engine::Text>()->text);
         } else if (!engine.activeSceneName().empty()) {
             run.scene = engine.activeSceneName();
             run.shownAt = engine.time.time;

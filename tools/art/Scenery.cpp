@@ -275,7 +275,50 @@ void Corners(AssetList& out, const Palette& p) {
 
 // ---- decorations ---------------------------------------------------------
 
+// The eye that looks out of the logo's "Q": a white ball with the theme's iris.
+// `lid` is how far the lid is down (0 open, 1 shut); the pupil sits at (dx, dy).
+std::string Eye(Svg& s, const Palette& p, double lid, double dx, double dy) {
+    const double c = 60, r = 46;
+    Color rim = p.night ? Color::Hex("#0b1747") : Color::Hex("#2f7d3a");
+    Color iris = p.night ? p.primaryBottom : p.primaryBottom.Darker(0.1);
+    Color lidColor = p.night ? p.accentDark : p.deco1;
+    std::string ball = CircleEl(c, c, r, s.Radial({{0, kWhite}, {0.8, kWhite}, {1, Color::Hex("#dfe6f2")}}, c - 10, c - 12, r));
+    std::string inner = CircleEl(c + dx, c + dy, 22, s.Linear({{0, iris.Lighter(0.35)}, {1, iris}}, 0, c - 22, 0, c + 22)) +
+                        CircleEl(c + dx, c + dy, 11, rim.Str()) + CircleEl(c + dx - 7, c + dy - 8, 5, "#ffffff");
+    if (lid > 0) {
+        double edge = c - r + 2 * r * lid;
+        inner += PathEl("M0 0H120V" + F(edge - 8) + "Q60 " + F(edge + 8) + " 0 " + F(edge - 8) + "Z",
+                        s.Linear({{0, lidColor.Lighter(0.3)}, {1, lidColor}}, 0, 0, 0, edge));
+        inner += PathEl("M" + F(c - r) + " " + F(edge - 8) + "Q60 " + F(edge + 8) + " " + F(c + r) + " " + F(edge - 8), "none",
+                        "stroke=\"" + rim.Str() + "\" stroke-width=\"5\" stroke-linecap=\"round\"");
+    }
+    std::string clip = s.Clip(CircleEl(c, c, r, "#000"));
+    return Group(ball + Group(inner, "clip-path=\"" + clip + "\"") +
+                     CircleEl(c, c, r, "none", "stroke=\"" + rim.Str() + "\" stroke-width=\"7\""),
+                 "filter=\"" + s.Shadow(0, 4, 3, p.shadow, 0.3) + "\"");
+}
+
+void Eyes(AssetList& out, const Palette& p) {
+    // A blink: half shut, shut, half shut, open.
+    const double lids[] = {0.5, 1.0, 0.5, 0.0};
+    for (int k = 0; k < 4; ++k) {
+        Svg s(120, 120);
+        s.Add(Eye(s, p, lids[k], 0, 2));
+        Put(out, p, "eye_blink_" + std::to_string(k), s, "Decorations",
+            "logo eye blinking, frame " + std::to_string(k) + " of 4 (EyeAnim closeSprites)");
+    }
+    // Looking round: ahead, left, up, right (played there and back).
+    const double looks[][2] = {{0, 2}, {-16, 2}, {0, -14}, {16, 2}};
+    for (int k = 0; k < 4; ++k) {
+        Svg s(120, 120);
+        s.Add(Eye(s, p, 0, looks[k][0], looks[k][1]));
+        Put(out, p, "eye_look_" + std::to_string(k), s, "Decorations",
+            "logo eye looking round, frame " + std::to_string(k) + " of 4 (EyeAnim roundSprite)");
+    }
+}
+
 void Decorations(AssetList& out, const Palette& p) {
+    Eyes(out, p);
     if (p.night) {
         {
             Svg s(260, 260);
@@ -331,9 +374,11 @@ void Decorations(AssetList& out, const Palette& p) {
             s.Add(PathEl(PetalFlowerPath(8, 30, 46, 1, 0.5, 0), s.Linear({{0, p.deco1.Lighter(0.5)}, {1, p.deco1}}, 8, 0, 54, 0)));
             Put(out, p, "deco_petal", s, "Decorations", "falling petal");
         }
-        for (int f = 0; f < 2; ++f) {
+        // Wide open, nearly shut, half open.
+        const double openness[] = {1.0, 0.35, 0.65};
+        for (int f = 0; f < 3; ++f) {
             Svg s(160, 140);
-            double open = f ? 0.35 : 1.0;
+            double open = openness[f];
             std::string wings;
             for (int side : {-1, 1}) {
                 std::string wg = PathEl("M80 70C60 10 10 10 16 50C20 74 50 80 80 74Z", s.Linear({{0, p.secondaryTop}, {1, p.secondaryBottom}}, 0, 10, 0, 80)) +
