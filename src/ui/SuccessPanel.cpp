@@ -4,9 +4,11 @@
 #include "ads/AdManager.h"
 #include "analytics/FlurryMsg.h"
 #include "effects/BreathAnim.h"
+#include "engine/Animation.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "play/PictureControl.h"
+#include "presentation/AnimationEventScript.h"
 #include "state/GameCommon.h"
 #include "ui/CoinPanel.h"
 #include "ui/GameLinks.h"
@@ -76,17 +78,11 @@ void SuccessPanel::PlayEntrance() {
         if (!reward) OnAnimEnd();
         return;
     }
-    // The flower look: the pieces pop in one after another.
-    auto seq = engine::DOSequence(this);
-    float at = 0;
-    for (engine::CanvasGroup* g : {title, cup, reward}) {
-        if (!g) continue;
-        g->alpha = 1;
-        g->node()->localScale = {0, 0};
-        seq.Insert(at, engine::DOScale(g->node(), 1.f, 0.35f).SetEase(engine::Ease::OutBack));
-        at += 0.15f;
-    }
-    seq.OnComplete([self] { self->OnAnimEnd(); });
+    // The flower look plays the panel's own clip; its end event goes on.
+    for (engine::CanvasGroup* g : {title, cup, reward})
+        if (g) g->alpha = 1;
+    if (openAnim) openAnim->Play();
+    else OnAnimEnd();
 }
 
 void SuccessPanel::OnAnimEnd() {
@@ -311,6 +307,24 @@ Node* BuildSuccessPanel(Node& canvas, int theme) {
                       theme, true)
         ->color = Color::White();
     panel->specialbtn = special->node();
+
+    if (theme != 0) {
+        // The pieces pop in one after another, each overshooting a little.
+        auto clip = std::make_shared<engine::AnimationClip>("SuccessOpen");
+        float at = 0;
+        for (const char* path : {"Title", "CupGroup", "RewardGroup"}) {
+            std::vector<engine::Keyframe> keys = {{at, 0}, {at + 0.25f, 1.1f}, {at + 0.35f, 1}};
+            clip->AddCurve(path, engine::AnimProperty::ScaleX, keys);
+            clip->AddCurve(path, engine::AnimProperty::ScaleY, keys);
+            at += 0.15f;
+        }
+        auto* player = card->AddComponent<engine::Animation>();
+        player->clip = clip;
+        player->playAutomatically = false;
+        auto* events = card->AddComponent<presentation::AnimationEventScript>();
+        events->onAnimationEnd.AddListener(call(&SuccessPanel::OnAnimEnd));
+        panel->openAnim = events;
+    }
 
     panel->rewardPanel = BuildRewardBoxPanel(n, theme);
     return n;

@@ -9,6 +9,14 @@
 
 namespace ui {
 
+}  // namespace ui
+
+namespace presentation {
+class AnimationEventScript;
+}
+
+namespace ui {
+
 class RewardLine;
 class RewardBox;
 class NewRewardPanel;
@@ -29,6 +37,8 @@ public:
     NewRewardPanel* rewardPanel = nullptr;
     GuideRewardPanel* guideRewardPanel = nullptr;
     int theme = 0;
+    // The flower look's opening clip; its end event runs OnAnimEnd.
+    presentation::AnimationEventScript* openAnim = nullptr;
 
     void OnCreate() override;
     void OnHide() override;
