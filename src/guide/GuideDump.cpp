@@ -13,6 +13,7 @@
 #include "guide/GuideText.h"
 #include "guide/RectGuideMask.h"
 #include "guide/ScaleRemind.h"
+#include "guide/ShapeImage.h"
 #include "guide/TimeoutGuide.h"
 #include "play/Timeline.h"
 #include "ui/GuideRewardPanel.h"
@@ -71,6 +72,18 @@ void Dump(nlohmann::json& j) {
     if (TimeoutGuide* t = TimeoutGuide::single) {
         g["timeoutGuide"] = t->showing();
         g["timeoutText"] = t->text ? t->text->text : "";
+        // Where the pointer's tip is and the top middle of the time button it shows, in world units.
+        if (auto* wedge = t->node()->GetComponentInChildren<ShapeImage>(true); wedge && Shown(wedge)) {
+            engine::Vec3 tip = wedge->Mesh()[0];
+            engine::Vec2 world = wedge->node()->WorldMatrix().Apply({tip.x, tip.y});
+            g["timeoutPointer"] = {{"x", world.x}, {"y", world.y}};
+        }
+        engine::Node* item = t->timeitem && t->timeitem->activeInHierarchy() ? t->timeitem : t->infinitetimeitem;
+        if (item && t->showing()) {
+            engine::Rect r = item->rect();
+            engine::Vec2 top = item->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h});
+            g["timeoutItemTop"] = {{"x", top.x}, {"y", top.y}};
+        }
     }
     if (GuidePanel* p = GuidePanel::single) g["guidePanel"] = Shown(p);
     g["rewardPanel"] = Shown(ui::GuideRewardPanel::single);

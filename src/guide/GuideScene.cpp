@@ -14,6 +14,7 @@
 #include "guide/GuideText.h"
 #include "guide/RectGuideMask.h"
 #include "guide/ScaleRemind.h"
+#include "guide/ShapeImage.h"
 #include "guide/TimeoutGuide.h"
 #include "platform/GuideMaskOverlay.h"
 #include "presentation/LanguageService.h"
@@ -262,6 +263,17 @@ GuideManager* BuildGameGuide(Node& canvas, int theme) {
     auto* wt = AddText(words, "", 48, Color::White());
     wt->outlineColor = Color(0, 0, 0, 0.6f);
     wt->outlineWidth = 3;
+    // A wedge under the words, its tip on the time button: a quad whose two
+    // lower corners meet in the middle.
+    Node* pointer = AddNode(words, "Pointer", {84, 64}, {0, -8});
+    pointer->anchorMin = pointer->anchorMax = {0.5f, 0};
+    pointer->pivot = {0.5f, 1};
+    auto* wedge = pointer->AddComponent<ShapeImage>();
+    wedge->sprite = "UI/Common/mask.png";
+    wedge->color = Color(1, 1, 1, 0.95f);
+    wedge->raycastTarget = false;
+    wedge->bottoml = {42, 0, 0};
+    wedge->bottomr = {-42, 0, 0};
     auto* tg = over->AddComponent<TimeoutGuide>();
     tg->text = wt;
     tg->textTrans = words;

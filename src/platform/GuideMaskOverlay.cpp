@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -179,7 +180,13 @@ void DrawShape(Renderer& r, const engine::Graphic& g) {
     const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     const Texture* tex = img->pixels ? r.textures().Get(img->pixels) : r.textures().Get(img->sprite);
     std::vector<Vertex> tris;
-    for (int i : {0, 1, 2, 0, 2, 3}) tris.push_back({m.Apply(local[i]), uv[i]});
+    for (auto [a, b, c] : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+        // Corners pulled together make a triangle of the quad; SDL draws
+        // nothing of a batch holding a triangle without area.
+        Vec2 ab = local[b] - local[a], ac = local[c] - local[a];
+        if (std::fabs(ab.x * ac.y - ab.y * ac.x) < 1e-4f) continue;
+        for (int i : {a, b, c}) tris.push_back({m.Apply(local[i]), uv[i]});
+    }
     r.DrawTriangles(tris, color, tex ? tex->texture : nullptr);
 }
 

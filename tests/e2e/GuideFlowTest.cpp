@@ -1,7 +1,10 @@
 // The real binary, headless, on the built content: a new player in the
-// "Guide" group is led through level 1 (tests/e2e/guide_level1.txt), and one
-// outside it gets the how-to-play panel once (tests/e2e/guide_howtoplay.txt).
+// "Guide" group is led through level 1 (tests/e2e/guide_level1.txt), one
+// outside it gets the how-to-play panel once (tests/e2e/guide_howtoplay.txt),
+// and the time-out guide points at the time button (tests/e2e/timeout_pointer.txt).
 #include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -137,4 +140,27 @@ TEST_F(GuideFlowTest, EveryoneElseGetsTheHowToPlayPanelOnce) {
     EXPECT_EQ(again["play"]["level"], 1);
     EXPECT_EQ(again["panels"], json::array());
     EXPECT_FALSE(again["guide"]["guidePanel"].get<bool>());
+}
+
+TEST_F(GuideFlowTest, TheTimeoutGuidePointsAtTheTimeButton) {
+    ASSERT_EQ(Play("timeout_pointer.txt"), 0) << Out();
+    json d = Dump("timeout_pointer");
+    ASSERT_TRUE(d.is_object()) << Out();
+    ASSERT_TRUE(d["guide"]["timeoutGuide"].get<bool>());
+    // World units, y up: the tip sits just above the middle of the button's top edge.
+    json tip = d["guide"]["timeoutPointer"], top = d["guide"]["timeoutItemTop"];
+    ASSERT_TRUE(tip.is_object() && top.is_object()) << d["guide"];
+    EXPECT_NEAR(tip["x"].get<double>(), top["x"].get<double>(), 1);
+    EXPECT_GT(tip["y"].get<double>(), top["y"].get<double>());
+    EXPECT_LT(tip["y"].get<double>(), top["y"].get<double>() + 40);
+
+    // And it is drawn: white a little above the tip, in the middle of the wedge.
+    SDL_Surface* raw = IMG_Load((dir / "shots" / "timeout_pointer.png").c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    int x = int(tip["x"].get<double>()), y = shot->h - int(tip["y"].get<double>()) - 10;
+    Uint32 p = static_cast<Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x];
+    SDL_FreeSurface(shot);
+    EXPECT_GT(int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255), 3 * 220) << std::hex << p;
 }
