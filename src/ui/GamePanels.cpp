@@ -3,7 +3,9 @@
 #include "ads/ADController.h"
 #include "ads/ADloading.h"
 #include "ads/InterADContorl.h"
+#include "engine/Animation.h"
 #include "engine/UI.h"
+#include "presentation/AnimationEventScript.h"
 #include "ui/FailPanel.h"
 #include "ui/GuideRewardPanel.h"
 #include "ui/PanelManager.h"
@@ -70,6 +72,23 @@ Node* BuildGuideRewardPanel(Node& canvas, int theme) {
     // The gift: 50 coins, 5 hints, 5 time uses, 1 skip.
     Node* prize = art::AddNode(card, "Reward", {820, 140}, {0, -180});
     panel->reward = prize->AddComponent<engine::CanvasGroup>();
+    // Near the end of the opening the light fades in and turns, then the prize pops in.
+    auto clipOn = [](Node* target, std::shared_ptr<engine::AnimationClip> clip) {
+        auto* player = target->AddComponent<engine::Animation>();
+        player->clip = std::move(clip);
+        player->playAutomatically = false;
+        return target->AddComponent<presentation::AnimationEventScript>();
+    };
+    auto lightClip = std::make_shared<engine::AnimationClip>("Light");
+    lightClip->wrapMode = engine::WrapMode::ClampForever;
+    lightClip->AddCurve("", engine::AnimProperty::Alpha, {{0, 0}, {0.3f, 1}});
+    lightClip->AddCurve("", engine::AnimProperty::Rotation, {{0, 0}, {6, -360}});
+    panel->lightAnimScript = clipOn(light, lightClip);
+    auto prizeClip = std::make_shared<engine::AnimationClip>("Prize");
+    prizeClip->AddCurve("", engine::AnimProperty::GroupAlpha, {{0, 1}});
+    for (auto axis : {engine::AnimProperty::ScaleX, engine::AnimProperty::ScaleY})
+        prizeClip->AddCurve("", axis, {{0, 0.3f}, {0.28f, 1.08f}, {0.4f, 1}});
+    panel->rewardAnimScript = clipOn(prize, prizeClip);
     struct Item { const char* sprite; const char* count; };
     const Item items[] = {{"coin", "50"}, {"item_hint", "5"}, {"item_time", "5"}, {"item_skip", "1"}};
     for (int i = 0; i < 4; ++i) {

@@ -7,6 +7,7 @@
 #include "play/PictureControl.h"
 #include "play/SkipItem.h"
 #include "play/TimeItem.h"
+#include "presentation/AnimationEventScript.h"
 #include "state/GameCommon.h"
 #include "ui/GameLinks.h"
 
@@ -78,16 +79,11 @@ engine::Routine GuideRewardPanel::OpenAnim() {
 }
 
 void GuideRewardPanel::LightAnim() {
-    if (!lightImg) return;
-    engine::DOFade(lightImg, 1, 0.3f);
-    engine::DORotate(lightImg->node(), -360, 6, engine::RotateMode::FastBeyond360).SetLoops(-1).SetEase(engine::Ease::Linear);
+    if (lightAnimScript) lightAnimScript->Play();
 }
 
 void GuideRewardPanel::RewardAnim() {
-    if (!reward) return;
-    reward->alpha = 1;
-    reward->node()->localScale = {0.3f, 0.3f};
-    engine::DOScale(reward->node(), 1.f, 0.4f).SetEase(engine::Ease::OutBack);
+    if (rewardAnimScript) rewardAnimScript->Play();
 }
 
 void GuideRewardPanel::Close() {

@@ -9,6 +9,10 @@
 #include "engine/Routine.h"
 #include "engine/UI.h"
 
+namespace presentation {
+class AnimationEventScript;
+}
+
 namespace ui {
 
 class GuideRewardPanel : public engine::Behaviour, public engine::Single<GuideRewardPanel> {
@@ -20,6 +24,9 @@ public:
     engine::Image* boximg = nullptr;
     std::vector<std::string> boxOpenSprite;
     engine::Image* lightImg = nullptr;
+    // Clips played near the end of the opening: the light, then the prize.
+    presentation::AnimationEventScript* lightAnimScript = nullptr;
+    presentation::AnimationEventScript* rewardAnimScript = nullptr;
     std::string box_close, box_open;
     bool claimed = false;
 
