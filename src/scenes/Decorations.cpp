@@ -78,7 +78,7 @@ void AddStarLine(Node* canvas) {
 
 void AddButterflies(Node* canvas, int theme) {
     // One flutters about on the left...
-    Node* flyer = AddSprite(canvas, "Butterfly", Sprite(theme, "deco_butterfly_0.png"), {130, 114}, {-430, -400});
+    Node* flyer = AddSprite(canvas, "Butterfly", Sprite(theme, "deco_butterfly_0.png"), {130, 114}, {-440, -330});
     flyer->localRotation = 12;
     auto* fly = flyer->AddComponent<effects::FlyAnim>();
     fly->targetImg = flyer->GetComponent<engine::Image>();
@@ -88,7 +88,7 @@ void AddButterflies(Node* canvas, int theme) {
     fly->dtf = 0.08f;
     fly->dts = 0.1f;
     fly->loopdt = 0.4f;
-    engine::DOLocalMove(flyer, {-370, -320, 0}, 3.2f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    engine::DOLocalMove(flyer, {-390, -240, 0}, 3.2f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
     // ...and one rests on the yellow blossom at the right, opening its wings now and then.
     Node* rester = AddSprite(canvas, "RestingButterfly", Sprite(theme, "deco_butterfly_0.png"), {104, 91}, {440, -262});
     rester->localRotation = -18;
