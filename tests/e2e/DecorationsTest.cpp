@@ -47,8 +47,10 @@ dump @start_b.json
 press PlayButton
 wait 3
 dump @game_a.json
-wait 0.8
+wait 0.5
 dump @game_b.json
+wait 0.3
+dump @game_c.json
 key escape
 wait 0.6
 press PausePanel/Home
@@ -105,7 +107,7 @@ TEST_P(Decorations, EachSceneRunsItsLoopsAndLeavesThemBehind) {
         "\nquit\n");
     run(WithFolder(kScript, work.path()));
     std::map<std::string, json> d;
-    for (const char* name : {"loader_early", "loader_late", "start_a", "start_b", "game_a", "game_b", "home"}) {
+    for (const char* name : {"loader_early", "loader_late", "start_a", "start_b", "game_a", "game_b", "game_c", "home"}) {
         std::ifstream in(work.path() / (std::string(name) + ".json"));
         ASSERT_TRUE(in) << name;
         d[name] = json::parse(in);
@@ -139,7 +141,10 @@ TEST_P(Decorations, EachSceneRunsItsLoopsAndLeavesThemBehind) {
     ASSERT_EQ(d["game_a"]["scene"], c.game);
     EXPECT_EQ(Types(d["game_a"]), std::set<std::string>{"RemindAnim"});
     ExpectRunning(d["game_a"], "game");
-    EXPECT_NE((*Find(d["game_a"], "RemindAnim"))["scale"], (*Find(d["game_b"], "RemindAnim"))["scale"]);
+    // Its pulse goes up and down: two gaps, as a single one can land on equal scales.
+    json scales = {(*Find(d["game_a"], "RemindAnim"))["scale"], (*Find(d["game_b"], "RemindAnim"))["scale"],
+                   (*Find(d["game_c"], "RemindAnim"))["scale"]};
+    EXPECT_TRUE(scales[0] != scales[1] || scales[0] != scales[2]) << scales;
 
     // Back on the menu: the play screen's pulse is gone, the menu's loops run anew.
     std::string home = c.uiGroup == 2 ? "Start_2" : c.start;
