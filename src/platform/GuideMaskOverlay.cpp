@@ -181,8 +181,8 @@ void DrawShape(Renderer& r, const engine::Graphic& g) {
     const Texture* tex = img->pixels ? r.textures().Get(img->pixels) : r.textures().Get(img->sprite);
     std::vector<Vertex> tris;
     for (auto [a, b, c] : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
-        // Corners pulled together make a triangle of the quad; SDL draws
-        // nothing of a batch holding a triangle without area.
+        // Corners pulled together leave one half of the quad without area;
+        // with it in the batch the window drew nothing of the shape.
         Vec2 ab = local[b] - local[a], ac = local[c] - local[a];
         if (std::fabs(ab.x * ac.y - ab.y * ac.x) < 1e-4f) continue;
         for (int i : {a, b, c}) tris.push_back({m.Apply(local[i]), uv[i]});
