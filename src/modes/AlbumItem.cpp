@@ -15,10 +15,10 @@ void AlbumItem::Init(bool isunlock) {
     isUnlock = isunlock;
     if (mask) mask->SetActive(!isUnlock);
     int count = AlbumData::GetAlbumCount(category) + 1;
-    if (progress) {
-        int won = std::clamp(AlbumData::GetAlbumIndex(category) - 1, 0, std::max(0, count));
-        progress->text = std::to_string(won) + " / " + std::to_string(std::max(0, count));
-    }
+    count = std::max(0, count);
+    int won = std::clamp(AlbumData::GetAlbumIndex(category) - 1, 0, count);
+    if (progress) progress->text = std::to_string(won) + " / " + std::to_string(count);
+    if (progressBar) progressBar->fillAmount = count > 0 ? float(won) / float(count) : 0.f;
     if (cover) {
         std::string first = AlbumData::GetName(album, 1);
         state::PicturePtr thumb = first.empty() ? nullptr : AlbumPicItem::Thumbnail(first);

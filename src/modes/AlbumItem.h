@@ -21,6 +21,7 @@ public:
     AlbumPicList* PicList = nullptr;
     // Pictures won out of the category's count.
     engine::Text* progress = nullptr;
+    engine::Image* progressBar = nullptr;
 
     void Init(bool isunlock);
     void OnClick();

@@ -95,6 +95,7 @@ Node* BuildCell(Node& parent, int theme) {
     Node* badge = AddSprite(button->node(), "Badge", Sprite(theme, "badge_count"), {76, 76}, {-205, 128});
     item->number = AddText(AddNode(badge, "Number", {60, 56}, {0, 2}), "", 36, theme, true);
     item->number->color = Color::White();
+    item->doneMark = AddSprite(button->node(), "Done", Sprite(theme, "check_mark"), {80, 80}, {195, -115});
     return cell;
 }
 
@@ -112,7 +113,12 @@ AlbumItem* BuildCategory(Node* list, int theme, AlbumCategory album, float y, Al
     Node* card = button->node();
     item->cover = AddSprite(card, "Cover", "", {300, 190}, {-290, 5})->GetComponent<engine::Image>();
     item->name = AddText(AddNode(card, "Name", {500, 90}, {170, 40}), "", 62, theme, true);
-    item->progress = AddText(AddNode(card, "Progress", {500, 60}, {170, -45}), "", 42, theme);
+    Node* bar = AddSprite(card, "Bar", Sprite(theme, "task_bar_bg"), {300, 34}, {95, -48});
+    auto* fill = AddSprite(bar, "Fill", Sprite(theme, "task_bar_fill"), {300, 34})->GetComponent<engine::Image>();
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    item->progressBar = fill;
+    item->progress = AddText(AddNode(card, "Progress", {150, 56}, {340, -46}), "", 40, theme);
     item->mask = AddSprite(card, "Mask", Sprite(theme, "album_mask"), {300, 190}, {-290, 5});
     AddSprite(item->mask, "Lock", Sprite(theme, "lock"), {96, 112});
     item->mask->SetActive(false);

@@ -28,6 +28,7 @@ void AlbumPicItem::Init(int idx, const std::string& name, int cur_index) {
     if (lockImg) lockImg->SetActive(p > cur_index);
     if (playBadge) playBadge->SetActive(p == cur_index);
     if (number) number->text = std::to_string(p);
+    if (doneMark) doneMark->SetActive(p < cur_index);
     if (cover) {
         state::PicturePtr thumb = Thumbnail(name);
         cover->pixels = thumb ? thumb->pixels : nullptr;

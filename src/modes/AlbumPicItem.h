@@ -23,6 +23,7 @@ public:
     // Shown on the next picture to play (the mask alone says little).
     engine::Node* playBadge = nullptr;
     engine::Text* number = nullptr;  // the position, on a corner badge
+    engine::Node* doneMark = nullptr;  // shown on won pictures
 
     // Shows picture `picname` at 0-based `idx` against the category's saved
     // position `cur_index`; nothing changes when the cell already shows it.
