@@ -46,6 +46,12 @@ public:
         if (!in) return nullptr;
         return json::parse(in, nullptr, false);
     }
+    // The level's three files are in the cache.
+    bool Cached(const std::string& id) {
+        for (std::string f : {"Webp/" + id + ".webp", "Webp/" + id + "-Modified.webp", "levelconfig/" + id + ".txt"})
+            if (!fs::exists(dir / "data" / f)) return false;
+        return true;
+    }
 
 protected:
     void SetUp() override {
@@ -68,17 +74,18 @@ protected:
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    // A known player at level 31, then the script.
-    void Play(const fs::path& script, const std::string& extra = "") {
-        ASSERT_EQ(Run(Scripts() / "album_setup.txt"), 0) << Output();
+    // A known player at level 31 (with more prefs stored when asked), then the script.
+    void Play(const fs::path& script, const std::string& extra = "", const std::string& setupPrefs = "") {
+        fs::path setup = Scripts() / "album_setup.txt";
+        if (!setupPrefs.empty()) {
+            setup = dir / "setup.txt";
+            testkit::WriteAll(setup, "wait 8\npref Level int 31\n" + setupPrefs + "wait 0.5\nquit\n");
+        }
+        ASSERT_EQ(Run(setup), 0) << Output();
         ASSERT_EQ(Run(script, extra), 0) << Output();
     }
     std::string Output() { return testkit::ReadAll(dir / "quibbly.out"); }
-    bool Cached(const std::string& id) {
-        for (std::string f : {"Webp/" + id + ".webp", "Webp/" + id + "-Modified.webp", "levelconfig/" + id + ".txt"})
-            if (!fs::exists(dir / "data" / f)) return false;
-        return true;
-    }
+
 
     fs::path dir;
     std::unique_ptr<testkit::ContentServer> server;
@@ -225,6 +232,7 @@ TEST_F(AlbumsTest, AlbumRules) {
         std::string script;
         std::string extra;
         std::function<void(AlbumsTest&)> check;
+        std::string setupPrefs = "";
     };
     const Case cases[] = {
         {"main level 30: the entry says when albums unlock",
@@ -245,7 +253,9 @@ TEST_F(AlbumsTest, AlbumRules) {
         {"replaying picture 3 with progress at 5 leaves it at 5",
          "pref Album_Pet_Index int 5\n" + toGrid + "albumthumb 3\nwait 2\ndump play.json\n" + win + "dump won.json\n", "",
          [](AlbumsTest& t) {
+             // Behind the saved position, so outside the album window: fetched for the wait.
              EXPECT_EQ(t.Dump("play")["play"]["picture"], "pet_03");
+             EXPECT_TRUE(t.Cached("pet_03"));
              auto won = t.Dump("won");
              EXPECT_EQ(won["panels"], json::array({"AlbumSuccessPanel"}));
              EXPECT_EQ(Pref(won, "Album_Pet_Index"), 5);
@@ -277,6 +287,29 @@ TEST_F(AlbumsTest, AlbumRules) {
              EXPECT_EQ(d["album"]["play"]["category"], "Pet");
              EXPECT_EQ(d["album"]["play"]["position"], 1);
          }},
+        {"the back key on the album result leaves for the start scene, the panel open",
+         toGrid + "albumthumb 1\nwait 2\n" + win + "key escape\nwait 2\ndump out.json\n", "",
+         [](AlbumsTest& t) {
+             auto d = t.Dump("out");
+             EXPECT_EQ(d["scene"].get<std::string>().rfind("Start_", 0), 0u) << d["scene"];
+             EXPECT_TRUE(d["album"]["panel"]["open"].get<bool>());
+             EXPECT_EQ(Pref(d, "Album_Pet_Index"), 2);
+         }},
+        {"in the categories group past level 27, start-up fetches each album's next picture",
+         "wait 8\nadvert close\nwait 1\ndump out.json\n", "",
+         [](AlbumsTest& t) {
+             for (const char* c : {"pet", "birthday", "nature", "vector", "sweets"}) {
+                 EXPECT_TRUE(t.Cached(std::string(c) + "_02")) << c;
+                 EXPECT_FALSE(t.Cached(std::string(c) + "_03")) << c << ": a window of two from position 1";
+             }
+         },
+         "pref TestCategoriesMode int 1\n"},
+        {"in the default group start-up fetches no album pictures", "wait 8\nadvert close\nwait 1\ndump out.json\n", "",
+         [](AlbumsTest& t) {
+             for (const char* c : {"pet", "birthday", "nature", "vector", "sweets"})
+                 EXPECT_FALSE(t.Cached(std::string(c) + "_02")) << c;
+         },
+         "pref TestCategoriesMode int 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +317,7 @@ TEST_F(AlbumsTest, AlbumRules) {
         fs::remove_all(dir, ec);
         fs::create_directories(dir);
         testkit::WriteAll(dir / "case.txt", c.script);
-        Play(dir / "case.txt", c.extra);
+        Play(dir / "case.txt", c.extra, c.setupPrefs);
         c.check(*this);
     }
 }
