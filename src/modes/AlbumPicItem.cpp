@@ -38,8 +38,12 @@ void AlbumPicItem::Init(int idx, const std::string& name, int cur_index) {
 void AlbumPicItem::OnClick() {
     if (!isunlock) return;
     ui::links::PlayClick();
-    AlbumData::cur_Index = index;
-    if (AlbumPictureReady(index, picname)) {
+    Choose(index, picname);
+}
+
+void AlbumPicItem::Choose(int position, const std::string& name) {
+    AlbumData::cur_Index = position;
+    if (AlbumPictureReady(position, name)) {
         if (auto* cut = presentation::CutAnim::single) {
             cut->LoadScene_AlbumMode();
         } else if (engine::Engine* e = engine::Engine::current(); e && e->HasScene("AlbumGame")) {
@@ -47,10 +51,9 @@ void AlbumPicItem::OnClick() {
         }
         return;
     }
-    auto life = this->life();
-    WaitForAlbumPicture(AlbumData::cur_Album, picname, {"AlbumPicItem.OnClick", [this, life] {
-                                                            if (!life.expired()) OnClick();
-                                                        }});
+    // The tap is repeated for the picture chosen, not for whatever this cell
+    // shows by then: a gliding grid keeps handing its cells on.
+    WaitForAlbumPicture(AlbumData::cur_Album, name, {"AlbumPicItem.OnClick", [position, name] { Choose(position, name); }});
 }
 
 }  // namespace modes

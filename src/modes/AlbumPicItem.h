@@ -29,6 +29,8 @@ public:
     // position `cur_index`; nothing changes when the cell already shows it.
     void Init(int idx, const std::string& picname, int cur_index);
     void OnClick();
+    // Plays the picture at this position, once its files are there.
+    static void Choose(int position, const std::string& picname);
 
     // The built-in thumbnail of a picture, from the map or loaded into it.
     static state::PicturePtr Thumbnail(const std::string& picname);
