@@ -1,7 +1,6 @@
 #include "modes/AlbumPanel.h"
 
 #include "content/AssetsDownload.h"
-#include "engine/Log.h"
 #include "engine/TweenUI.h"
 #include "modes/AlbumData.h"
 #include "modes/AlbumItem.h"

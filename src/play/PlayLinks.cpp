@@ -6,6 +6,8 @@
 #include "guide/GuideManager.h"
 #include "guide/GuidePanel.h"
 #include "guide/TimeoutGuide.h"
+#include "modes/AlbumData.h"
+#include "modes/AlbumPlayControl.h"
 #include "presentation/AudioManager.h"
 #include "presentation/LanguageService.h"
 #include "presentation/Vibrator.h"
@@ -16,9 +18,6 @@
 #include "ui/SkipPanel.h"
 #include "ui/SuccessPanel.h"
 #include "ui/TimeoutPanel.h"
-
-#include "modes/AlbumData.h"
-#include "modes/AlbumPlayControl.h"
 
 // The rating panel comes with a later part of the game.
 #if __has_include("ui/RatePanel.h")
