@@ -142,10 +142,12 @@ void BuildStartScene(engine::Node& root, int theme) {
                                     theme, true);
     albumLabel->outlineColor = theme == 1 ? Color(1, 1, 1, 0.8f) : Color(0, 0, 0, 0.4f);
     albumLabel->outlineWidth = 2;
+
     // The daily tasks: the button in the bottom row, the panel over the whole
     // menu; the toast, spinner and the coin counter's top layer go above it.
     auto* dailyTaskBtn = tasks::BuildDailyTaskBtn(*canvas, theme, {-400, -520});
     dailyTaskBtn->dailyTask = tasks::BuildDailyTaskPanel(*canvas, theme);
+
     // The album panel covers the menu too, below the toast and the panels it may open.
     modes::BuildAlbumPanel(*canvas, theme);
     startGame->albumPanel = [] {
