@@ -16,10 +16,7 @@
 #include "state/GameCommon.h"
 #include "state/MPlayerPrefs.h"
 #include "state/SafeName.h"
-#if __has_include("modes/AlbumData.h")
 #include "modes/AlbumData.h"
-#define QUIBBLY_HAS_ALBUMS 1
-#endif
 
 namespace content {
 namespace fs = std::filesystem;
@@ -187,7 +184,7 @@ PreloadPlan AssetsDownload::PlanAlbumWindow(int index, int n, const std::vector<
     PreloadPlan plan;
     if (n <= 0) return plan;
     long long last = std::min<long long>((long long)index + n - 1, (long long)names.size());
-    for (long long k = std::max<long long>(index, kAlbumPreBuilt + 1); k <= last; ++k) {
+    for (long long k = std::max<long long>(index, modes::AlbumData::preBuildLevel + 1); k <= last; ++k) {
         plan.configs.push_back(names[size_t(k - 1)]);
         plan.pictures.push_back(names[size_t(k - 1)]);
         if (At(subs, k)) plan.pictures.push_back(subs[size_t(k - 1)]);
@@ -225,25 +222,20 @@ void AssetsDownload::DownloadSpecialList_Range(int preloadLevel, DownloadCallbac
 }
 
 void AssetsDownload::DownloadAlbumList_Range(int album, int preloadLevel, DownloadCallback callback) {
-    if (album < 0 || album >= int(std::size(kAlbumCategories))) {
+    if (album < 0 || album >= int(modes::AlbumData::albumCategory.size())) {
         engine::LogWarning("no album category " + std::to_string(album));
         return;
     }
-#ifdef QUIBBLY_HAS_ALBUMS
-    const char* category = kAlbumCategories[album];
-    PreloadPlan plan = PlanAlbumWindow(modes::AlbumData::GetAlbumIndex(category), preloadLevel,
-                                       modes::AlbumData::GetNameList(album), modes::AlbumData::GetNameList_sub(album));
+    using modes::AlbumData;
+    auto category = modes::AlbumCategory(album);
+    PreloadPlan plan = PlanAlbumWindow(AlbumData::GetAlbumIndex(AlbumData::GetAlbumCategory(category)), preloadLevel,
+                                       AlbumData::GetNameList(category), AlbumData::GetNameList_sub(category));
     DownLoadPictures(std::move(plan.pictures), callback);
     DownLoadLevelConfig(std::move(plan.configs), callback);
-#else
-    (void)preloadLevel;
-    (void)callback;
-    engine::LogWarning("album lists are not available in this build");
-#endif
 }
 
 void AssetsDownload::DownloadAllAlbumList_Range(int preloadLevel, DownloadCallback callback) {
-    for (int album = 0; album < int(std::size(kAlbumCategories)); ++album)
+    for (int album = 0; album < int(modes::AlbumData::albumCategory.size()); ++album)
         DownloadAlbumList_Range(album, preloadLevel, callback);
 }
 

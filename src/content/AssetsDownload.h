@@ -32,11 +32,6 @@ struct PreloadPlan {
 
 class AssetsDownload : public engine::Behaviour, public engine::Single<AssetsDownload> {
 public:
-    // The album categories in their order.
-    static constexpr const char* kAlbumCategories[5] = {"Pet", "Birthday", "Nature", "Vector", "Sweets"};
-    // Album pictures built in per category.
-    static constexpr int kAlbumPreBuilt = 1;
-
     std::string webpSaveUrl;         // persistent folder + "/Webp"
     std::string picListSaveUrl;      // the persistent folder
     std::string specialListSaveUrl;  // the persistent folder

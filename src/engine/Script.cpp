@@ -113,6 +113,20 @@ std::map<std::string, CommandDef>& Commands() {
                          }
                          out.push_back({[e, b] { Push(*e, InputEvent::Type::TouchUp, 0, b); }, 1});
                      }};
+        // wheel X Y STEPS: the mouse moves to the point and the wheel turns
+        // (positive away from the user, as the platform reports it).
+        c["wheel"] = {Numbers(3), [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
+                          Vec2 p{float(Num(l.args[0])), float(Num(l.args[1]))};
+                          float steps = float(Num(l.args[2]));
+                          Engine* e = &r.engine();
+                          out.push_back({[e, p, steps] {
+                                             Push(*e, InputEvent::Type::MouseMove, 0, p);
+                                             InputEvent ev;
+                                             ev.type = InputEvent::Type::Wheel;
+                                             ev.wheel = steps;
+                                             e->input.Push(ev);
+                                         }, 1});
+                      }};
         c["pinch"] = {[](const ScriptLine& l) -> std::string {
                           if (auto e = Numbers(4)(l); !e.empty()) return e;
                           if (Num(l.args[2]) <= 0) return "pinch: the scale must be above 0";

@@ -184,8 +184,8 @@ Vec2 ScrollRect::normalizedPosition() const {
     Vec2 cmin = toVp.Apply(cr.Min());
     Vec2 out;
     out.x = over.x > 0 ? Clamp01((vr.x - cmin.x) / over.x) : 0;
-    // 1 at the top: content bottom at or below the viewport bottom by `over`.
-    out.y = over.y > 0 ? Clamp01(1 - (vr.y - cmin.y) / over.y) : 1;
+    // 1 at the top: the content's bottom `over` below the viewport's bottom.
+    out.y = over.y > 0 ? Clamp01((vr.y - cmin.y) / over.y) : 1;
     return out;
 }
 
@@ -197,7 +197,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     Affine toVp = vp->WorldMatrix().Inverse() * content->WorldMatrix();
     Vec2 cmin = toVp.Apply(content->rect().Min());
     if (horizontal && over.x > 0) content->localPosition.x += (vr.x - Clamp01(p.x) * over.x) - cmin.x;
-    if (vertical && over.y > 0) content->localPosition.y += (vr.y - (1 - Clamp01(p.y)) * over.y) - cmin.y;
+    if (vertical && over.y > 0) content->localPosition.y += (vr.y - Clamp01(p.y) * over.y) - cmin.y;
     SyncBars();
 }
 

@@ -6,6 +6,8 @@
 #include "guide/GuideManager.h"
 #include "guide/GuidePanel.h"
 #include "guide/TimeoutGuide.h"
+#include "modes/AlbumData.h"
+#include "modes/AlbumPlayControl.h"
 #include "presentation/AudioManager.h"
 #include "presentation/LanguageService.h"
 #include "presentation/Vibrator.h"
@@ -17,14 +19,10 @@
 #include "ui/SuccessPanel.h"
 #include "ui/TimeoutPanel.h"
 
-// The rating panel and album play come with later parts of the game.
+// The rating panel comes with a later part of the game.
 #if __has_include("ui/RatePanel.h")
 #include "ui/RatePanel.h"
 #define PLAY_HAS_RATE 1
-#endif
-#if __has_include("modes/AlbumPlayControl.h")
-#include "modes/AlbumPlayControl.h"
-#define PLAY_HAS_ALBUM 1
 #endif
 
 namespace play::links {
@@ -148,47 +146,23 @@ void HideTimeoutGuide() {
     if (guide::TimeoutGuide::single) guide::TimeoutGuide::single->HideGuide();
 }
 
-bool AlbumControllerExists() {
-#ifdef PLAY_HAS_ALBUM
-    return modes::AlbumPlayControl::single != nullptr;
-#else
-    return false;
-#endif
-}
+bool AlbumControllerExists() { return modes::AlbumPlayControl::single != nullptr; }
 
 void AlbumReadData() {
-#ifdef PLAY_HAS_ALBUM
     if (modes::AlbumPlayControl::single) modes::AlbumPlayControl::single->ReadData();
-#endif
 }
 
 void AlbumSuccess() {
-#ifdef PLAY_HAS_ALBUM
     if (modes::AlbumPlayControl::single) modes::AlbumPlayControl::single->Success();
-#endif
 }
 
 void AlbumOpenSuccessPanel() {
-#ifdef PLAY_HAS_ALBUM
     if (modes::AlbumPlayControl::single) modes::AlbumPlayControl::single->OpenSuccessPanel();
-#endif
 }
 
-int AlbumCount() {
-#ifdef PLAY_HAS_ALBUM
-    return modes::AlbumData::GetAlbumCount(modes::AlbumData::cur_Album);
-#else
-    return 0;
-#endif
-}
+int AlbumCount() { return modes::AlbumData::GetAlbumCount(modes::AlbumData::cur_Album); }
 
-int AlbumIndex() {
-#ifdef PLAY_HAS_ALBUM
-    return modes::AlbumData::cur_Index;
-#else
-    return 0;
-#endif
-}
+int AlbumIndex() { return modes::AlbumData::cur_Index; }
 
 std::string Localize(const std::string& key) {
     return presentation::LanguageService::GetStringByKey(key, key);

@@ -10,6 +10,7 @@
 #include "engine/Settings.h"
 #include "play/Difference.h"
 #include "play/FoundCounter.h"
+#include "play/HintObject.h"
 #include "play/Picture.h"
 #include "play/PictureControl.h"
 #include "play/PictureScale.h"
@@ -95,6 +96,12 @@ nlohmann::json PlayDump() {
 
 void RegisterPlayScript() {
     engine::ScriptRunner::AddDumpProvider("play", [](nlohmann::json& j) { j["play"] = PlayDump(); });
+    // The toast on screen, if any (the album entry and the download wait use it).
+    engine::ScriptRunner::AddDumpProvider("toast", [](nlohmann::json& j) {
+        auto* h = HintObject::single;
+        bool on = h && h->node()->activeInHierarchy() && h->hintText;
+        j["toast"] = on ? nlohmann::json(h->hintText->text) : nlohmann::json(nullptr);
+    });
     engine::ScriptRunner::RegisterCommand(
         "tapdiff",
         [](const engine::ScriptLine& l) -> std::string {

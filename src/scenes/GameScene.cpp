@@ -4,12 +4,16 @@
 
 #include "ads/WatchAd.h"
 #include "analytics/TimeItemTestSetting.h"
+#include "content/DeliveryServices.h"
 #include "effects/ButtonAnim.h"
 #include "effects/RemindAnim.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "guide/GuideScene.h"
+#include "modes/AlbumPlayControl.h"
+#include "modes/AlbumScript.h"
+#include "modes/AlbumSuccessPanel.h"
 #include "modes/SpecialSwitch.h"
 #include "play/Difference.h"
 #include "play/EndLevelCover.h"
@@ -29,7 +33,9 @@
 #include "play/Timeline.h"
 #include "play/TouchArea.h"
 #include "state/GameCommon.h"
+#include "state/GameSettings.h"
 #include "ui/CoinPanel.h"
+#include "ui/GameLinks.h"
 #include "ui/GamePanels.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
@@ -401,6 +407,8 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     playNode->AddComponent<state::GameCommon>();
     auto* pc = playNode->AddComponent<play::PictureControl>();
     pc->TimeLimitMode = options.timeLimit;
+    pc->isAlbumMode = options.album;
+    modes::AlbumPlayControl* albumControl = options.album ? playNode->AddComponent<modes::AlbumPlayControl>() : nullptr;
     auto* ctrl = playNode->AddComponent<play::PicScaleCtrl>();
 
     // Caption, pause / back and the coin counter.
@@ -433,6 +441,24 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     back->SetActive(false);
     levelText->pauseBtn = pause;
     levelText->backBtn = back;
+    if (albumControl) {
+        // Album play: no pause (there is no timer); back leaves for the start
+        // scene, and the caption names the category and the picture's place.
+        pause->SetActive(false);
+        Node* leave = Box(top, "AlbumBack", {0.5f, 1}, TopPos(98, 96), {130, 130});
+        Img(leave, look.ui + "btn_round.png", Color::White(), true);
+        Img(Centered(leave, "Icon", {-4, 4}, {72, 72}), look.ui + "icon_back.png");
+        Clickable(leave, [] {
+            play::links::PlayClick();
+            ui::links::LoadStartScene();
+        });
+        Node* albumCaption = Box(top, "AlbumCaption", {0.5f, 1}, TopPos(470, 96), {410, 136});
+        Img(albumCaption, look.ui + "caption_plate.png");
+        albumControl->title = Label(Centered(albumCaption, "Title", {0, 28}, {360, 50}), "", 38, look.plateText,
+                                    look.textOutline, look.night ? 2.f : 0.f);
+        albumControl->positionText = Label(Centered(albumCaption, "Position", {0, -22}, {360, 70}), "", 56,
+                                           look.plateText, look.textOutline, look.night ? 3.f : 0.f);
+    }
     if (Node* coins = ui::BuildCoinCounter(*top, options.theme)) {
         coins->anchorMin = coins->anchorMax = {0.5f, 1};
         Vec2 at = TopPos(888, 96);
@@ -494,14 +520,16 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     bottom->pivot = {0.5f, 0};
     bottom->sizeDelta = {0, 340};
     Node* items = Stretched(bottom, "Items");
-    WireItem<play::HintItem>(BuildItemButton(items, "HintItem", 205, "item_hint.png", look));
+    // Untimed play hides the time items; album play keeps the hint and the
+    // advert button, drawn closer together.
+    WireItem<play::HintItem>(BuildItemButton(items, "HintItem", options.album ? 380 : 205, "item_hint.png", look));
     auto* timeItem = WireItem<play::TimeItem>(BuildItemButton(items, "TimeItem", 450, "item_time.png", look));
     auto* infiniteItem =
         WireItem<play::InfiniteTimeItem>(BuildItemButton(items, "InfiniteTimeItem", 450, "item_infinite.png", look));
     // The free-coins advert button at the bar's right end.
     if (Node* watch = ads::BuildWatchAdButton(*items, options.theme)) {
         watch->anchorMin = watch->anchorMax = {0.5f, 0};
-        Vec2 at = BottomPos(925, kItemsY);
+        Vec2 at = BottomPos(options.album ? 700 : 925, kItemsY);
         watch->localPosition = {at.x, at.y, 0};
         watch->localScale = {0.9f, 0.9f};
     }
@@ -533,6 +561,7 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
 
     ui::BuildGamePanels(*canvas, options.theme);
     BuildSwitchPanel(canvas, look);
+    if (options.album) modes::BuildAlbumSuccessPanel(*canvas, options.theme);
     guide::BuildGameGuide(*canvas, options.theme);
     play::HintObject::Build(*canvas, options.theme);
 }
@@ -541,7 +570,14 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene("Game_0", [](Node& root) { BuildGameScene(root, {0, false, true}); });
     engine.RegisterScene("Game_1", [](Node& root) { BuildGameScene(root, {1, false, true}); });
     engine.RegisterScene("Game_2", [](Node& root) { BuildGameScene(root, {1, true, true}); });
+    // One album scene for every theme: it takes the stored one.
+    engine.RegisterScene("AlbumGame", [](Node& root) {
+        // Opened straight from the command line it finds no loader before it.
+        content::EnsureDeliveryServices();
+        BuildGameScene(root, {state::GameSettings::GetUITheme() == 1 ? 1 : 0, false, false, true});
+    });
     play::RegisterPlayScript();
+    modes::RegisterAlbumScript();
 }
 
 }  // namespace scenes

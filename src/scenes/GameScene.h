@@ -21,11 +21,13 @@ struct GameSceneOptions {
     int theme = 0;          // UITheme value: 0 Starlight, 1 Flower
     bool variant = false;   // "Game_2": the Flower look for the interaction test group
     bool timeLimit = true;  // PictureControl.TimeLimitMode
+    bool album = false;     // "AlbumGame": album pictures, untimed, with their own result panel
 };
 
 void BuildGameScene(engine::Node& root, const GameSceneOptions& options);
 
-// Registers "Game_0", "Game_1", "Game_2" and the play script commands.
+// Registers "Game_0", "Game_1", "Game_2", "AlbumGame" (in the stored theme)
+// and the play and album script commands.
 void RegisterGameScenes(engine::Engine& engine);
 
 }  // namespace scenes

@@ -9,6 +9,8 @@
 #include "engine/UI.h"
 #include "guide/GuidePanel.h"
 #include "guide/GuideScene.h"
+#include "modes/AlbumEnter.h"
+#include "modes/AlbumPanel.h"
 #include "play/HintObject.h"
 #include "scenes/Decorations.h"
 #include "state/GameCommon.h"
@@ -82,7 +84,7 @@ void BuildStartScene(engine::Node& root, int theme) {
     canvas->AddComponent<state::GameCommon>();
     // The update prompt decides when it is made, before StartGame asks it.
     content::UpdatePanel::Ensure();
-    canvas->AddComponent<state::StartGame>();
+    auto* startGame = canvas->AddComponent<state::StartGame>();
 
     Node* bg = canvas->AddChild("Background");
     bg->Stretch();
@@ -129,10 +131,30 @@ void BuildStartScene(engine::Node& root, int theme) {
     motion->breath = breath;
     motion->logo = logo;
 
+    // Albums: the button beside the level plate asks the (hidden) entry,
+    // which opens the panel from level 31 on.
+    auto* enter = AddNode(canvas, "AlbumEnter", {0, 0})->AddComponent<modes::AlbumEnter>();
+    auto enterLife = enter->life();
+    engine::Button* albums = AddButton(canvas, "AlbumButton", Sprite(theme, "btn_round.png"), {170, 170}, {-415, 80},
+                                       [enter, enterLife] {
+                                           if (!enterLife.expired()) enter->OnClick();
+                                       });
+    AddSprite(albums->node(), "Icon", Sprite(theme, "icon_album.png"), {110, 110}, {0, 4});
+    auto* albumLabel = AddLocalText(AddNode(albums->node(), "Text", {220, 60}, {0, -112}), "Start", "Start_Albums", 40,
+                                    theme, true);
+    albumLabel->outlineColor = theme == 1 ? Color(1, 1, 1, 0.8f) : Color(0, 0, 0, 0.4f);
+    albumLabel->outlineWidth = 2;
+
     // The daily tasks: the button in the bottom row, the panel over the whole
     // menu; the toast, spinner and the coin counter's top layer go above it.
     auto* dailyTaskBtn = tasks::BuildDailyTaskBtn(*canvas, theme, {-400, -520});
     dailyTaskBtn->dailyTask = tasks::BuildDailyTaskPanel(*canvas, theme);
+
+    // The album panel covers the menu too, below the toast and the panels it may open.
+    modes::BuildAlbumPanel(*canvas, theme);
+    startGame->albumPanel = [] {
+        if (modes::AlbumPanel::single) modes::AlbumPanel::single->Init();
+    };
 
     play::HintObject::Build(*canvas, theme);
     // Panels draw above the menu; the how-to-play panel goes after them.

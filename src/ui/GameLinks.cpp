@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "guide/GuideManager.h"
+#include "modes/AlbumPanel.h"
 #include "play/HintObject.h"
 #include "play/PictureControl.h"
 #include "play/Timeline.h"
@@ -54,10 +55,13 @@ void DailyTaskRefresh() {
     if (auto* t = tasks::DailyTask::single) t->UpdateList();
 }
 
-// Not in this build yet: the album panel and the cross-promotion strip. No
-// scene holds them, so they are absent.
-bool AlbumPanelVisible() { return false; }
-void AlbumPanelClose() {}
+bool AlbumPanelVisible() { return modes::AlbumPanel::single && modes::AlbumPanel::single->shown(); }
+void AlbumPanelClose() {
+    if (auto* p = modes::AlbumPanel::single) p->OnClose();
+}
+
+// Not in this build yet: the cross-promotion strip. No scene holds it, so it
+// is absent.
 void PushShow() {}
 void PushHide() {}
 void ButtonSetNormal(engine::Node* button) {

@@ -2,10 +2,13 @@
 // other parts look up by path.
 #include <gtest/gtest.h>
 
+#include "modes/AlbumPlayControl.h"
+#include "modes/AlbumSuccessPanel.h"
 #include "play/LevelText.h"
 #include "play/Picture.h"
 #include "play/PictureControl.h"
 #include "play/Timeline.h"
+#include "state/GameSettings.h"
 #include "support/PlayFixture.h"
 
 using namespace testsupport;
@@ -48,4 +51,25 @@ TEST_F(GameSceneTest, APictureThatDoesNotDecodeLeavesTheOtherAndTheDifferencesPl
     TapDiff(0, 2);
     TapDiff(1, 1);
     EXPECT_EQ(pc().foundCount, 2);
+}
+
+TEST_F(GameSceneTest, TheAlbumSceneTakesTheStoredThemeAndItsOwnPieces) {
+    for (int theme : {0, 1}) {
+        SCOPED_TRACE(theme);
+        state::GameSettings::SetUITheme(theme);
+        StartGame(theme == 0 ? "Game_0" : "Game_1");  // so that the album scene is built anew
+        StartGame("AlbumGame");
+        engine::Node* canvas = engine->sceneRoot().Find("MainCanvas");
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(pc().isAlbumMode);
+        EXPECT_FALSE(pc().TimeLimitMode);
+        EXPECT_NE(modes::AlbumPlayControl::single, nullptr);
+        EXPECT_NE(modes::AlbumSuccessPanel::single, nullptr);
+        // No pause without a clock; back leads home.
+        EXPECT_FALSE(canvas->Find("Top/PauseBtn")->activeSelf());
+        EXPECT_TRUE(canvas->Find("Top/AlbumBack")->activeInHierarchy());
+        auto* bg = canvas->FindDeep("Background")->GetComponentInChildren<engine::Image>();
+        ASSERT_NE(bg, nullptr);
+        EXPECT_NE(bg->sprite.find(theme == 0 ? "Starlight_Theme" : "Flower_Theme"), std::string::npos);
+    }
 }

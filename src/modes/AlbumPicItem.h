@@ -1,0 +1,39 @@
+#pragma once
+// One thumbnail cell of the album grid: won pictures show plainly, the next
+// one to play under a dim mask, later ones under the mask with a lock.
+#include <map>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/UI.h"
+#include "state/WebpResources.h"
+
+namespace modes {
+
+class AlbumPicItem : public engine::Behaviour {
+public:
+    engine::Image* cover = nullptr;
+    int index = 0;  // 1-based position
+    engine::Node* mask = nullptr;
+    engine::Node* lockImg = nullptr;
+    std::string picname;
+    bool isunlock = false;
+    // Thumbnails loaded so far, by picture name, kept for the run.
+    static inline std::map<std::string, state::PicturePtr> spritelist;
+    // Shown on the next picture to play (the mask alone says little).
+    engine::Node* playBadge = nullptr;
+    engine::Text* number = nullptr;  // the position, on a corner badge
+    engine::Node* doneMark = nullptr;  // shown on won pictures
+
+    // Shows picture `picname` at 0-based `idx` against the category's saved
+    // position `cur_index`; nothing changes when the cell already shows it.
+    void Init(int idx, const std::string& picname, int cur_index);
+    void OnClick();
+    // Plays the picture at this position, once its files are there.
+    static void Choose(int position, const std::string& picname);
+
+    // The built-in thumbnail of a picture, from the map or loaded into it.
+    static state::PicturePtr Thumbnail(const std::string& picname);
+};
+
+}  // namespace modes
