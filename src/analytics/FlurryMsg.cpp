@@ -21,6 +21,16 @@ bool SendNowIfReady() {
     return true;
 }
 
+void Send(SecondAnalyticsClient* app, const std::string& event, const std::string& key, const std::string& value) {
+    if (state::GameData::TestMode) engine::Log(std::string(FlurryMsg::kSentMarker) + event + " " + key + " " + value);
+    app->LogEvent(event, key, value);
+}
+
+void Send(SecondAnalyticsClient* app, const std::string& event) {
+    if (state::GameData::TestMode) engine::Log(std::string(FlurryMsg::kSentMarker) + event);
+    app->LogEvent(event);
+}
+
 }  // namespace
 
 void FlurryMsg::OnCreate() { androidKey = engine::Settings::Get().GetString("analytics_key"); }
@@ -39,13 +49,13 @@ void FlurryMsg::OnStart() {
 
 void FlurryMsg::Report(const std::string& event, const std::string& key, const std::string& value) {
     if (state::GameData::TestMode) engine::Log(std::string(kReportMarker) + event + " " + key + " " + value);
-    if (SendNowIfReady()) FireBaseInit::app()->LogEvent(event, key, value);
+    if (SendNowIfReady()) Send(FireBaseInit::app(), event, key, value);
     else waitingList1.emplace_back(event, key, value);
 }
 
 void FlurryMsg::Report(const std::string& event) {
     if (state::GameData::TestMode) engine::Log(std::string(kReportMarker) + event);
-    if (SendNowIfReady()) FireBaseInit::app()->LogEvent(event);
+    if (SendNowIfReady()) Send(FireBaseInit::app(), event);
     else waitingList2.push_back(event);
 }
 
@@ -56,8 +66,8 @@ void FlurryMsg::ReportFirebaseEventWaitingList() {
     waitingList1.clear();
     auto bare = std::move(waitingList2);
     waitingList2.clear();
-    for (auto& [event, key, value] : keyed) app->LogEvent(event, key, value);
-    for (auto& event : bare) app->LogEvent(event);
+    for (auto& [event, key, value] : keyed) Send(app, event, key, value);
+    for (auto& event : bare) Send(app, event);
     engine::Log("Analytics waiting list cleared");
 }
 

@@ -15,6 +15,9 @@ public:
     // Starts the tester log lines of reports in test mode; the log console
     // keeps lines carrying it.
     static constexpr const char* kReportMarker = "DebugMessage [Report] ";
+    // Starts the tester log lines, in test mode, of events as they reach the
+    // second analytics service (sent at once or from the queues).
+    static constexpr const char* kSentMarker = "FBEvent ";
 
     std::string androidKey;  // from the "analytics_key" setting
     std::string iosKey;

@@ -1,6 +1,9 @@
 #include "analytics/FlurryReport.h"
 
+#include "analytics/FlurryMsg.h"
 #include "analytics/ServiceClients.h"
+#include "engine/Log.h"
+#include "state/GameData.h"
 
 namespace analytics {
 
@@ -12,6 +15,7 @@ void FlurryReport::PushStateReport(int type, const std::string& packageName) {
         case 2: event = "PushInstalled"; break;
         default: break;
     }
+    if (state::GameData::TestMode) engine::Log(std::string(FlurryMsg::kReportMarker) + event + " pkg " + packageName);
     AnalyticsClient::Get().LogEvent(event, {{"pkg", packageName}});
 }
 

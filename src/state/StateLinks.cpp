@@ -2,10 +2,12 @@
 
 #include "ads/ADController.h"
 #include "ads/OpenAdManager.h"
+#include "analytics/LogView.h"
 #include "content/DeliveryServices.h"
 #include "content/UpdatePanel.h"
 #include "play/PictureControl.h"
 #include "presentation/LanguageService.h"
+#include "promo/PushManager.h"
 #include "ui/Purchaser.h"
 
 namespace state::links {
@@ -30,6 +32,8 @@ void EnsurePersistentServices() {
     content::EnsureDeliveryServices();
     ui::EnsurePurchaser();
     ads::EnsureAdServices();
+    promo::EnsurePushManager();
+    analytics::LogView::Ensure();
 }
 
 }  // namespace state::links

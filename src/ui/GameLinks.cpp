@@ -11,6 +11,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/CutAnim.h"
 #include "presentation/LanguageService.h"
+#include "promo/PushManager.h"
 #include "state/GameSettings.h"
 #include "tasks/DailyTask.h"
 
@@ -60,10 +61,12 @@ void AlbumPanelClose() {
     if (auto* p = modes::AlbumPanel::single) p->OnClose();
 }
 
-// Not in this build yet: the cross-promotion strip. No scene holds it, so it
-// is absent.
-void PushShow() {}
-void PushHide() {}
+void PushShow() {
+    if (auto* m = promo::PushManager::_instance) m->Push();
+}
+void PushHide() {
+    if (auto* m = promo::PushManager::_instance) m->Pull();
+}
 void ButtonSetNormal(engine::Node* button) {
     if (auto* c = button ? button->GetComponent<effects::ButtonColor>() : nullptr) c->SetNormal();
 }

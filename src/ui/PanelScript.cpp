@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ADController.h"
+#include "analytics/LogView.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
@@ -26,7 +27,8 @@ std::vector<std::pair<std::string, engine::Node*>> PressCanvases() {
     Purchaser* p = Purchaser::_instance;
     return {{"", FindWithTag("maincanvas")},
             {"advert:", c && c->configclient ? c->configclient->canvas() : nullptr},
-            {"store:", p && p->store ? p->store->canvas() : nullptr}};
+            {"store:", p && p->store ? p->store->canvas() : nullptr},
+            {"console:", analytics::LogView::instance ? analytics::LogView::instance->canvas : nullptr}};
 }
 
 engine::Node* Resolve(const std::string& path) {

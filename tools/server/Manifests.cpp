@@ -1,5 +1,5 @@
 // Build step "manifests": the two JSON documents of the content server and
-// the (still empty) cross-promotion folder.
+// the cross-promotion folder (filled by the step "promo").
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
