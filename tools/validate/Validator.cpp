@@ -12,6 +12,8 @@
 #include "common/ThreadPool.h"
 #include "levels/Catalogue.h"
 #include "levels/ContentPaths.h"
+#include "promo/CellPackage.h"
+#include "promo/PushConfig.h"
 #include "state/LevelFormat.h"
 #include "state/TextJiami.h"
 #include "validate/PairCheck.h"
@@ -181,6 +183,20 @@ ValidateResult ValidateTree(const fs::path& out) {
             faults.Add("Quibbly.json", "lacks Update.Type (array) or Update.NewAppID (string)");
     }
     if (!fs::is_directory(p.CrossPromote())) faults.Add("server", "missing WordServer/CrossPromote_Quibbly/");
+    else if (fs::exists(p.CrossPromote() / "PushConfig")) {
+        // Every listed cell package is there, of its listed size, and reads.
+        auto config = promo::PushConfig::Parse(ReadFile(p.CrossPromote() / "PushConfig"));
+        if (!config) faults.Add("PushConfig", "is not a JSON object");
+        for (const auto& item : config ? config->PushList : std::vector<promo::PushItem>{}) {
+            std::string body, error;
+            if (!ReadFileIfExists(p.CrossPromote() / item.packageName, body))
+                faults.Add("CrossPromote_Quibbly/" + item.packageName, "listed but missing");
+            else if (double(body.size()) != item.assetSize)
+                faults.Add("CrossPromote_Quibbly/" + item.packageName, "size differs from its assetSize");
+            else if (!promo::CellPackage::Parse(std::vector<std::uint8_t>(body.begin(), body.end()), error))
+                faults.Add("CrossPromote_Quibbly/" + item.packageName, error);
+        }
+    }
 
     // Server lists: every list file of the update folder.
     std::map<std::string, std::string> serverLists;
