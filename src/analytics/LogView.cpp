@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
+#include "engine/Settings.h"
 #include "state/GameData.h"
 #include "state/MPlayerPrefs.h"
 
@@ -24,6 +25,7 @@ using engine::Node;
 constexpr int kCanvasOrder = 20000;  // above the scenes and their transition, below adverts
 constexpr float kViewW = 956, kViewH = 390;
 constexpr const char* kFont = "Arial-Unicode-Bold";
+constexpr Color kGroup = Color::Hex(0x3a86ff), kChosen = Color::Hex(0xf77f00);
 
 // Messages logged off the main thread wait here for the next frame.
 std::mutex pendingLock;
@@ -78,12 +80,17 @@ engine::Button* MakeButton(Node* parent, const std::string& name, engine::Vec2 a
     auto* b = n->AddComponent<engine::Button>();
     b->tint = true;
     b->targetGraphic = img;
+    b->normalColor = color;
+    b->pressedColor = Color::Lerp(color, Color::Black(), 0.3f);
     Node* t = n->AddChild("Text");
     t->Stretch();
     engine::Text* l = Label(t, text, 30);
     if (label) *label = l;
     return b;
 }
+
+// The loader scene may build this before the start-up data has read the switch.
+bool TestMode() { return state::GameData::TestMode || engine::Settings::Get().GetBool("test_mode", false); }
 
 nlohmann::json Dump() {
     nlohmann::json j;
@@ -92,7 +99,7 @@ nlohmann::json Dump() {
     j["shown"] = v->panel && v->panel->activeSelf();
     j["button"] = v->button ? v->button->text : "";
     j["lines"] = v->line;
-    j["last"] = v->LastLines(12);
+    j["last"] = v->LastLines(40);
     return j;
 }
 
@@ -120,7 +127,7 @@ void LogView::OnCreate() {
     }
     instance = this;
     if (engine::Engine* e = node()->engine()) e->DontDestroyOnLoad(node());
-    if (!state::GameData::TestMode) {
+    if (!TestMode()) {
         node()->SetActive(false);
         passive_ = true;
         return;
@@ -135,6 +142,7 @@ void LogView::OnStart() {
         sceneListener_ = e->activeSceneChanged.AddListener([this](std::string, std::string) { KeepOnTop(); });
     if (panel) panel->SetActive(isShowing);
     if (isShowing && button) button->text = "收起";
+    MarkGroups();
     mainThread = std::this_thread::get_id();
     hook_ = engine::AddLogHook([this](engine::LogType type, const std::string& message) {
         if (!Keeps(message)) return;
@@ -187,10 +195,12 @@ void LogView::Append(int type, const std::string& message) {
     ++line;
     ShowLogs();
     if (Content) Content->sizeDelta.y = 50.f * float(line) + 40;
-    // Newest lines in view.
-    if (auto* scroll = Content && Content->parent() ? Content->parent()->GetComponent<engine::ScrollRect>() : nullptr;
-        scroll && !scroll->dragging())
-        scroll->SetNormalizedPosition({0, 0});
+    ScrollToNewest();
+}
+
+void LogView::ScrollToNewest() {
+    auto* scroll = Content && Content->parent() ? Content->parent()->GetComponent<engine::ScrollRect>() : nullptr;
+    if (scroll && !scroll->dragging()) scroll->SetNormalizedPosition({0, 1});
 }
 
 void LogView::ShowLogs() {
@@ -207,6 +217,8 @@ void LogView::OnShowButtonClick() {
     ShowLogs();
     if (Content) Content->sizeDelta = line < 8 ? engine::Vec2{kViewW, kViewH} : engine::Vec2{Content->sizeDelta.x, 50.f * float(line) + 40};
     if (button) button->text = "收起";
+    ScrollToNewest();
+    MarkGroups();
 }
 
 void LogView::HidePanel() {
@@ -225,6 +237,26 @@ void LogView::Clear() {
 void LogView::SetGroup(const std::string& key, int i) {
     state::MPlayerPrefs::SetInt(key, i);
     engine::Log("<DebugMessage> " + key + " set to group " + std::to_string(i));
+    MarkGroups();
+}
+
+// The stored group of each test stands out.
+void LogView::MarkGroups() {
+    Node* groups = panel ? panel->Find("Groups") : nullptr;
+    if (!groups) return;
+    for (const Row& row : kRows) {
+        Node* r = groups->Find(row.key);
+        int stored = state::MPlayerPrefs::HasKey(row.key) ? state::MPlayerPrefs::GetInt(row.key) : -1;
+        for (int g = 0; g < row.groups && r; ++g) {
+            Node* b = r->Find(std::to_string(g));
+            auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+            if (!button) continue;
+            Color c = g == stored ? kChosen : kGroup;
+            button->normalColor = c;
+            button->pressedColor = Color::Lerp(c, Color::Black(), 0.3f);
+            if (auto* img = b->GetComponent<engine::Image>()) img->color = c;
+        }
+    }
 }
 void LogView::SetFrameTest(int i) { SetGroup(FrameTest::key, i); }
 void LogView::SetDailyTask(int i) { SetGroup(DailyTaskTest::key, i); }
@@ -249,7 +281,7 @@ std::vector<std::string> LogView::LastLines(std::size_t n) const {
 
 void LogView::Ensure() {
     engine::Engine* e = engine::Engine::current();
-    if (!e || instance || !state::GameData::TestMode) return;
+    if (!e || instance || !TestMode()) return;
     Node* c = e->CreateCanvas("LogView", kCanvasOrder, true);
     c->AddComponent<engine::CanvasScaler>();
     auto* view = c->AddComponent<LogView>();
@@ -282,7 +314,7 @@ void LogView::Ensure() {
     message->sizeDelta = {-24, -24};
     message->localPosition = {12, -12, 0};
     view->Message = Label(message, "", 30, engine::TextAnchor::UpperLeft);
-    view->Message->lineSpacing = 50.f / 36.f;
+    view->Message->lineSpacing = 1.2f;  // 50 units a line, as Content is sized
     view->Message->color = Color::Hex(0xc6f6d5);
 
     auto* clear = MakeButton(panel, "Clear", {1, 1}, {-32, -426}, {180, 64}, "Clear", Color::Hex(0x9d0208));
@@ -299,7 +331,7 @@ void LogView::Ensure() {
         Label(name, row.key, 28, engine::TextAnchor::MiddleLeft);
         for (int g = 0; g < row.groups; ++g) {
             auto* b = MakeButton(r, std::to_string(g), {0, 0.5f}, {560 + 130.f * float(g), 0}, {110, 50},
-                                 "Group " + std::to_string(g), Color::Hex(0x3a86ff));
+                                 "Group " + std::to_string(g), kGroup);
             b->node()->Find("Text")->GetComponent<engine::Text>()->fontSize = 24;
             auto set = row.set;
             std::string key = row.key;

@@ -57,6 +57,8 @@ private:
     void DrainPending();
     void Append(int type, const std::string& message);
     void ShowLogs();
+    void ScrollToNewest();
+    void MarkGroups();
     void KeepOnTop();
     bool passive_ = false;
     int hook_ = 0;

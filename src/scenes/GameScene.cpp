@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/WatchAd.h"
+#include "analytics/Ceshi.h"
 #include "analytics/TimeItemTestSetting.h"
 #include "content/DeliveryServices.h"
 #include "effects/ButtonAnim.h"
@@ -564,6 +565,7 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     if (options.album) modes::BuildAlbumSuccessPanel(*canvas, options.theme);
     guide::BuildGameGuide(*canvas, options.theme);
     play::HintObject::Build(*canvas, options.theme);
+    analytics::Ceshi::Build(*canvas);
 }
 
 void RegisterGameScenes(engine::Engine& engine) {
