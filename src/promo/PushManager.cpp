@@ -62,7 +62,7 @@ nlohmann::json Dump() {
     j["shown"] = m->StripShown();
     nlohmann::json cells = nlohmann::json::array();
     // Cells in the order the strip shows them.
-    if (m->ppc && m->ppc->contentList)
+    if (m->StripAlive() && m->ppc->contentList)
         for (auto& c : m->ppc->contentList->node()->children())
             if (!c->destroyed()) cells.push_back(c->name);
     j["cells"] = cells;
@@ -303,7 +303,8 @@ void PushManager::OnSceneChanged() {
     if (showMode == ShowMode::Auto) Invoke("Push", Delay, [this] { Push(); });
 }
 
-bool PushManager::StripShown() const { return ppc && !stripLife_.expired() && ppc->node()->activeSelf(); }
+bool PushManager::StripAlive() const { return ppc && !stripLife_.expired(); }
+bool PushManager::StripShown() const { return StripAlive() && ppc->node()->activeSelf(); }
 
 engine::Vec2 PushManager::CellScale() const {
     auto div = [](engine::Vec2 a, engine::Vec2 b) {
@@ -321,7 +322,7 @@ bool PushManager::PushOne(const PushItem& item) {
     const std::string& id = item.packageName;
     auto t = assetDic.find(id);
     if (t == assetDic.end() || showedDic.count(id) || Excluded(id)) return false;
-    if (!ppc || stripLife_.expired() || !ppc->contentList) return false;
+    if (!StripAlive() || !ppc->contentList) return false;
     engine::Node* cell = t->second->Instantiate(*ppc->contentList->node(), id);
     cell->localScale = CellScale();
     auto* hit = cell->AddComponent<engine::Image>();
@@ -337,7 +338,11 @@ bool PushManager::PushOne(const PushItem& item) {
 
 int PushManager::Push() {
     if (!pushConfig || pushCount < pushConfig->minPushCount || !isLoadOver) return -1;
-    if (stripLife_.expired()) ppc = nullptr;
+    if (ppc && !StripAlive()) {
+        // The strip went with its canvas: so did its cells.
+        ppc = nullptr;
+        showedDic.clear();
+    }
     if (ShowedCount() != pushCount)
         for (const PushItem& item : pushConfig->PushList) PushOne(item);
     int placed = ShowedCount();

@@ -70,6 +70,7 @@ public:
     int ShowedCount() const { return int(showedDic.size()); }
     static PanelSettingData& GetPanelSettingData();
     engine::Node* GetCanvas() const { return canvas; }
+    bool StripAlive() const;
     bool StripShown() const;
 
     // The cached configuration and the packages' folder in the data folder.
