@@ -96,6 +96,10 @@ TEST_F(ConsoleTest, TestModeShowsMarkedMessagesAndSetsGroups) {
     EXPECT_EQ(next["play"]["level"], 22);
     EXPECT_EQ(next["coins"].get<int>(), skipped["coins"].get<int>() + 100);
 
+    int walked = Dump("walked")["level"].get<int>();
+    EXPECT_GT(walked, 22 + 5);
+    EXPECT_EQ(Dump("stopped")["level"], walked);
+
     json home = Dump("home");
     EXPECT_EQ(home["scene"].get<std::string>().rfind("Start_", 0), 0u) << home["scene"];
     EXPECT_FALSE(home["console"]["shown"].get<bool>());
