@@ -3,13 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "analytics/DevPanels.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "play/PictureControl.h"
 #include "state/AssetsReader.h"
 #include "state/GameCommon.h"
-#include "state/GameData.h"
 #include "ui/CoinPanel.h"
 #include "ui/SuccessPanel.h"
 
@@ -20,42 +19,13 @@ namespace {
 using engine::Color;
 using engine::Node;
 using state::GameCommon;
+using devui::Box;
+using devui::Label;
+using devui::TestMode;
 
-bool TestMode() { return state::GameData::TestMode || engine::Settings::Get().GetBool("test_mode", false); }
-
-Node* Box(Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
-    Node* n = parent->AddChild(name);
-    n->anchorMin = n->anchorMax = anchor;
-    n->pivot = anchor;
-    n->localPosition = {pos.x, pos.y, 0};
-    n->sizeDelta = size;
-    return n;
-}
-
-engine::Text* Label(Node* n, const std::string& text, int size) {
-    auto* t = n->AddComponent<engine::Text>();
-    t->text = text;
-    t->font = "Arial-Unicode-Bold";
-    t->fontSize = size;
-    t->wrap = false;
-    t->color = Color::White();
-    return t;
-}
-
-engine::Button* MakeButton(Node* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size, const std::string& text,
-                           Color color) {
-    Node* n = Box(parent, name, {0, 1}, pos, size);
-    auto* img = n->AddComponent<engine::Image>();
-    img->color = color;
-    auto* b = n->AddComponent<engine::Button>();
-    b->tint = true;
-    b->targetGraphic = img;
-    b->normalColor = color;
-    b->pressedColor = Color::Lerp(color, Color::Black(), 0.3f);
-    Node* t = n->AddChild("Text");
-    t->Stretch();
-    Label(t, text, 30);
-    return b;
+engine::Button* MakeButton(Node* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
+                           const std::string& text, Color color) {
+    return devui::MakeButton(parent, name, {0, 1}, pos, size, text, color);
 }
 
 }  // namespace
@@ -166,14 +136,8 @@ Ceshi* Ceshi::Build(Node& canvas) {
     panel->SetActive(false);
 
     // The tab that opens and closes the panel.
-    Node* tab = Box(root, "CeshiButton", {1, 1}, {-14, -262}, {150, 70});
-    auto* img = tab->AddComponent<engine::Image>();
-    img->color = Color::Hex(0x1c2541, 0.85f);
-    auto* b = tab->AddComponent<engine::Button>();
-    Node* t = tab->AddChild("Text");
-    t->Stretch();
-    Label(t, "测试", 30);
-    b->onClick.AddListener([panel] { panel->SetActive(!panel->activeSelf()); });
+    devui::MakeButton(root, "CeshiButton", {1, 1}, {-14, -262}, {150, 70}, "测试", Color::Hex(0x1c2541, 0.85f))
+        ->onClick.AddListener([panel] { panel->SetActive(!panel->activeSelf()); });
     return ceshi;
 }
 

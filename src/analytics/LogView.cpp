@@ -6,13 +6,12 @@
 #include <thread>
 #include <utility>
 
+#include "analytics/DevPanels.h"
 #include "analytics/FlurryMsg.h"
 #include "analytics/TestGroups.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
-#include "engine/Settings.h"
-#include "state/GameData.h"
 #include "state/MPlayerPrefs.h"
 
 namespace analytics {
@@ -21,10 +20,13 @@ namespace {
 
 using engine::Color;
 using engine::Node;
+using devui::Box;
+using devui::Label;
+using devui::MakeButton;
+using devui::TestMode;
 
 constexpr int kCanvasOrder = 20000;  // above the scenes and their transition, below adverts
 constexpr float kViewW = 956, kViewH = 390;
-constexpr const char* kFont = "Arial-Unicode-Bold";
 constexpr Color kGroup = Color::Hex(0x3a86ff), kChosen = Color::Hex(0xf77f00);
 
 // Messages logged off the main thread wait here for the next frame.
@@ -51,46 +53,6 @@ const Row kRows[] = {
     {GuideTest::key, int(GuideTest::groups.size()), nullptr},
     {LevelPicTest::key, int(LevelPicTest::groups.size()), nullptr},
 };
-
-Node* Box(Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
-    Node* n = parent->AddChild(name);
-    n->anchorMin = n->anchorMax = anchor;
-    n->pivot = anchor;
-    n->localPosition = {pos.x, pos.y, 0};
-    n->sizeDelta = size;
-    return n;
-}
-
-engine::Text* Label(Node* n, const std::string& text, int size, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto* t = n->AddComponent<engine::Text>();
-    t->text = text;
-    t->font = kFont;
-    t->fontSize = size;
-    t->alignment = align;
-    t->wrap = false;
-    t->color = Color::White();
-    return t;
-}
-
-engine::Button* MakeButton(Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
-                           const std::string& text, Color color, engine::Text** label = nullptr) {
-    Node* n = Box(parent, name, anchor, pos, size);
-    auto* img = n->AddComponent<engine::Image>();
-    img->color = color;
-    auto* b = n->AddComponent<engine::Button>();
-    b->tint = true;
-    b->targetGraphic = img;
-    b->normalColor = color;
-    b->pressedColor = Color::Lerp(color, Color::Black(), 0.3f);
-    Node* t = n->AddChild("Text");
-    t->Stretch();
-    engine::Text* l = Label(t, text, 30);
-    if (label) *label = l;
-    return b;
-}
-
-// The loader scene may build this before the start-up data has read the switch.
-bool TestMode() { return state::GameData::TestMode || engine::Settings::Get().GetBool("test_mode", false); }
 
 nlohmann::json Dump() {
     nlohmann::json j;

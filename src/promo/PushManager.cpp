@@ -20,6 +20,7 @@
 #include "promo/PushPanelCtrl.h"
 #include "state/DeviceInfo.h"
 #include "state/MPlayerPrefs.h"
+#include "ui/Panel.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,6 @@ namespace promo {
 namespace {
 
 constexpr const char* kServerFolder = "WordServer/CrossPromote_Quibbly/";
-
-engine::Node* FindTagged(engine::Node& n, const std::string& tag) {
-    if (n.tag == tag) return &n;
-    for (auto& c : n.children())
-        if (auto* hit = FindTagged(*c, tag)) return hit;
-    return nullptr;
-}
 
 engine::Node* FirstCanvas(engine::Node& n) {
     if (n.GetComponent<engine::Canvas>()) return &n;
@@ -289,7 +283,7 @@ void PushManager::OnSceneChanged() {
     canvas = nullptr;
     engine::Engine* e = node()->engine();
     if (!e) return;
-    engine::Node* found = multiCanvas ? FindTagged(e->sceneRoot(), canvasTag) : FirstCanvas(e->sceneRoot());
+    engine::Node* found = multiCanvas ? ui::FindWithTag(canvasTag) : FirstCanvas(e->sceneRoot());
     if (found) {
         canvas = found;
         ppc = stripTemplate ? stripTemplate(*found) : PushPanelCtrl::Build(*found);

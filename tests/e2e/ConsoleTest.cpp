@@ -4,53 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
+
+#include "support/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path Built() { return fs::path(QUIBBLY_BINARY_DIR); }
-
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(Built() / "assets" / "settings.json"))
-            GTEST_SKIP() << "no built content in " << Built() << " (run `make content` first)";
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("quibbly_console_" + std::to_string(rd()));
-        fs::create_directories(dir / "shots");
+        if (!testsupport::HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-    int Play(const std::string& script, bool testMode) {
-        std::string cmd = "cd '" + dir.string() + "' && '" + (Built() / "quibbly").string() + "' --headless" +
-                          (testMode ? " --test-mode" : "") + " --assets '" + (Built() / "assets").string() +
-                          "' --data-dir data --screenshot-dir shots --script '" +
-                          (fs::path(QUIBBLY_SOURCE_DIR) / "tests/e2e" / script).string() + "' >>quibbly.out 2>&1";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int Play(bool testMode) {
+        std::vector<std::string> args;
+        if (testMode) args.push_back("--test-mode");
+        return game.Play(fs::path(QUIBBLY_SOURCE_DIR) / "tests/e2e/console_guide.txt", args);
     }
     json Dump(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        json j = in ? json::parse(in, nullptr, false) : json();
-        EXPECT_TRUE(j.is_object()) << "no dump " << name;
-        return j.is_object() ? j : json::object();
+        json j = game.Dump(name);
+        EXPECT_FALSE(j.empty()) << "no dump " << name;
+        return j;
     }
-    std::string Out() {
-        std::ifstream in(dir / "quibbly.out");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path dir;
+    std::string Out() { return game.Out(); }
+    testsupport::HeadlessGame game{"console"};
 };
 
 bool Marked(const std::string& line) {
@@ -58,7 +40,7 @@ bool Marked(const std::string& line) {
 }
 
 TEST_F(ConsoleTest, TestModeShowsMarkedMessagesAndSetsGroups) {
-    ASSERT_EQ(Play("console_guide.txt", true), 0) << Out();
+    ASSERT_EQ(Play(true), 0) << Out();
 
     // Group 1 chosen before level 1: the interactive guide leads.
     json start = Dump("guide_start");
@@ -77,8 +59,7 @@ TEST_F(ConsoleTest, TestModeShowsMarkedMessagesAndSetsGroups) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Log : <DebugMessage> TestGuide set to group 1"), lines.end());
     for (auto& l : lines) EXPECT_TRUE(Marked(l)) << l;
     // Plain lines of the same run stay out.
-    std::ifstream log(dir / "data" / "quibbly.log");
-    std::string all((std::istreambuf_iterator<char>(log)), {});
+    std::string all = game.Log();
     const std::string plain = "『PushManager』Json pull State:";
     ASSERT_NE(all.find(plain), std::string::npos);
     for (auto& l : lines) EXPECT_EQ(l.find(plain), std::string::npos);
@@ -107,12 +88,10 @@ TEST_F(ConsoleTest, TestModeShowsMarkedMessagesAndSetsGroups) {
 }
 
 TEST_F(ConsoleTest, OutsideTestModeNothingOfItExists) {
-    ASSERT_EQ(Play("console_guide.txt", false), 0) << Out();
+    ASSERT_EQ(Play(false), 0) << Out();
     for (const char* name : {"guide_start", "guide_last", "home"}) EXPECT_FALSE(Dump(name).contains("console")) << name;
     // The setter never ran and the developer panel never came.
-    std::ifstream log(dir / "data" / "quibbly.log");
-    std::string all((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_EQ(all.find("set to group"), std::string::npos);
+    EXPECT_EQ(game.Log().find("set to group"), std::string::npos);
     EXPECT_EQ(Dump("skipped")["level"], Dump("guide_start")["level"]);
     EXPECT_NE(Out().find("no node showing at console:LogButton"), std::string::npos);
     EXPECT_NE(Out().find("no node showing at Ceshi/CeshiButton"), std::string::npos);

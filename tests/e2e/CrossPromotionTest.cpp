@@ -6,24 +6,22 @@
 // data folder and the analytics files.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "support/ContentTestKit.h"
+#include "support/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path Built() { return fs::path(QUIBBLY_BINARY_DIR); }
+fs::path Built() { return testsupport::HeadlessGame::Built(); }
 
 const std::string kSelf = "com.quibbly.spotdifference";
 const std::string kGarden = "com.pebblelane.tilegarden";
@@ -38,20 +36,13 @@ const char* kSetUp = "pref \"Show Guide First\" int 1\npref TimeoutGuide int 1\n
 class CrossPromotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(Built() / "assets" / "settings.json") || !fs::exists(Built() / "server" / "WordServer"))
-            GTEST_SKIP() << "no built content in " << Built() << " (run `make content` first)";
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("quibbly_promo_" + std::to_string(rd()));
-        fs::create_directories(dir / "shots");
+        if (!testsupport::HeadlessGame::ContentBuilt() || !fs::exists(Built() / "server" / "WordServer"))
+            GTEST_SKIP() << "no built content (run `make content` first)";
         fs::create_directories(Promo());
         fs::copy(Built() / "server" / "WordServer" / "CrossPromote_Quibbly", Promo(), fs::copy_options::recursive);
         config = json::parse(testkit::ReadAll(Promo() / "PushConfig"));
     }
-    void TearDown() override {
-        server.reset();
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
+    void TearDown() override { server.reset(); }
     fs::path Promo() const { return dir / "server" / "WordServer" / "CrossPromote_Quibbly"; }
     fs::path Cached(const std::string& id) const { return dir / "data" / "PushAsset" / id; }
     std::string Package(const std::string& id) const { return testkit::ReadAll(Built() / "server/WordServer/CrossPromote_Quibbly" / id); }
@@ -66,20 +57,15 @@ protected:
         testkit::WriteAll(Promo() / "PushConfig", config.dump(2));
         if (!server) server = std::make_unique<testkit::ContentServer>(dir / "server");
         testkit::WriteAll(dir / "script.txt", script + "quit\n");
-        std::string cmd = "cd '" + dir.string() + "' && '" + (Built() / "quibbly").string() + "' --headless --assets '" +
-                          (Built() / "assets").string() + "' --data-dir data --screenshot-dir shots --set ad_instant=1" +
-                          " --set store_url=https://store.invalid/details?id= --content-url http://127.0.0.1:" +
-                          std::to_string(server->port()) + "/";
-        for (auto& s : sets) cmd += " --set '" + s + "'";
-        cmd += " --script script.txt >>quibbly.out 2>&1";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> args = {"--set", "ad_instant=1", "--set", "store_url=https://store.invalid/details?id=",
+                                         "--content-url", "http://127.0.0.1:" + std::to_string(server->port()) + "/"};
+        for (auto& s : sets) args.insert(args.end(), {"--set", s});
+        return game.Play(dir / "script.txt", args);
     }
     json Dump(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        json j = in ? json::parse(in, nullptr, false) : json();
-        EXPECT_TRUE(j.is_object()) << "no dump " << name;
-        return j.is_object() ? j : json::object();
+        json j = game.Dump(name);
+        EXPECT_FALSE(j.empty()) << "no dump " << name;
+        return j;
     }
     static std::vector<std::string> Cells(const json& d) { return d["promo"]["cells"].get<std::vector<std::string>>(); }
     // "event pkg" lines of the first analytics service.
@@ -96,9 +82,10 @@ protected:
         const json& p = d["prefs"];
         return p.contains(key) ? p[key]["value"].get<int>() : -1;
     }
-    std::string Log() { return testkit::ReadAll(dir / "data" / "quibbly.log"); }
+    std::string Log() { return game.Log(); }
 
-    fs::path dir;
+    testsupport::HeadlessGame game{"promo"};
+    const fs::path& dir = game.dir();
     json config;
     std::unique_ptr<testkit::ContentServer> server;
 };
@@ -111,7 +98,7 @@ TEST_F(CrossPromotionTest, TheSuccessPanelShowsTheStripInPlaceOfTheBanner) {
     std::string script = std::string(kSetUp) + kWin + "dump won.json\nshot strip\npress PushPanel/ContentList/" + kReef +
                          "\nwait 0.5\ndump clicked.json\npress SuccessPanel/Card/Continue\nwait 1\ndump closed.json\n" + kWin +
                          "dump again.json\nwait 45\ndump later.json\n";
-    ASSERT_EQ(Play(script), 0) << testkit::ReadAll(dir / "quibbly.out");
+    ASSERT_EQ(Play(script), 0) << game.Out();
 
     json won = Dump("won");
     EXPECT_TRUE(won["promo"]["shown"].get<bool>());
