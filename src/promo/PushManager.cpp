@@ -391,7 +391,7 @@ void EnsurePushManager() {
     if (PushManager::_instance != m) return;
     m->multiCanvas = true;
     m->canvasTag = "maincanvas";
-    m->DesignCellSize = {220, 260};
+    m->DesignCellSize = {220, 176};  // the cells of the content build
     m->sizeMode = SizeMode::Server;
     m->showMode = ShowMode::Custom;
     m->serverURL = content::ContentUrl(kServerFolder);

@@ -90,7 +90,7 @@ PushPanelCtrl* PushPanelCtrl::Build(engine::Node& canvas) {
     engine::Node* strip = canvas.AddChild("PushPanel");
     strip->anchorMin = strip->anchorMax = {0.5f, 0};
     strip->pivot = {0.5f, 0};
-    strip->sizeDelta = {canvas.size().x, 300};
+    strip->sizeDelta = {canvas.size().x, 184};
     auto* back = strip->AddComponent<engine::Image>();
     back->color = engine::Color::Hex(0x101a3a, 0.72f);
     engine::Node* list = strip->AddChild("ContentList");

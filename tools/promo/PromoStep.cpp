@@ -66,28 +66,24 @@ std::vector<std::uint8_t> RenderWebp(const std::string& svg, int w, int h) {
 std::vector<std::uint8_t> BuildCell(const App& a) {
     char card[1024];
     std::snprintf(card, sizeof card,
-                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="220" height="260">
+                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="220" height="176">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>
-<rect x="3" y="3" width="214" height="254" rx="30" fill="url(#g)" stroke="%s" stroke-width="6"/>
-<rect x="16" y="12" width="188" height="70" rx="26" fill="#ffffff" opacity="0.18"/>
+<rect x="3" y="3" width="214" height="170" rx="26" fill="url(#g)" stroke="%s" stroke-width="6"/>
+<rect x="14" y="10" width="192" height="50" rx="20" fill="#ffffff" opacity="0.18"/>
 </svg>)svg",
                   a.top.c_str(), a.bottom.c_str(), a.rim.c_str());
     std::string icon = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="150">
 <rect x="4" y="4" width="142" height="142" rx="34" fill=")svg" +
                        a.rim + R"svg(" opacity="0.35"/>)svg" + a.glyph + "</svg>";
-    std::string badge = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40">
-<rect x="2" y="2" width="116" height="36" rx="18" fill="#ffffff"/></svg>)svg";
+    // Low enough for the strip to fit under the success panel's lowest button.
     nlohmann::ordered_json layout = {
-        {"size", {220, 260}},
+        {"size", {220, 176}},
         {"nodes",
-         {{{"name", "Card"}, {"image", "card"}, {"rect", {0, 0, 220, 260}}},
-          {{"name", "Icon"}, {"image", "icon"}, {"rect", {35, 16, 150, 150}}},
-          {{"name", "Title"}, {"text", a.title}, {"rect", {8, 168, 204, 40}}, {"color", "#ffffff"}, {"size", 28}},
-          {{"name", "Badge"}, {"image", "badge"}, {"rect", {50, 210, 120, 40}}},
-          {{"name", "Get"}, {"text", "GET"}, {"rect", {50, 212, 120, 36}}, {"color", a.bottom}, {"size", 26}}}}};
-    return promo::CellPackage::Write(layout.dump(), {{"card", RenderWebp(card, 220, 260)},
-                                                     {"icon", RenderWebp(icon, 150, 150)},
-                                                     {"badge", RenderWebp(badge, 120, 40)}});
+         {{{"name", "Card"}, {"image", "card"}, {"rect", {0, 0, 220, 176}}},
+          {{"name", "Icon"}, {"image", "icon"}, {"rect", {60, 10, 100, 100}}},
+          {{"name", "Title"}, {"text", a.title}, {"rect", {8, 118, 204, 44}}, {"color", "#ffffff"}, {"size", 30}}}}};
+    return promo::CellPackage::Write(layout.dump(), {{"card", RenderWebp(card, 220, 176)},
+                                                     {"icon", RenderWebp(icon, 150, 150)}});
 }
 
 int BuildPromo(const BuildContext& ctx) {
@@ -107,8 +103,8 @@ int BuildPromo(const BuildContext& ctx) {
     nlohmann::ordered_json config = {
         {"PushList", list},
         {"PanelSetting",
-         {{"PanelWidth", 1080}, {"PanelHeight", 300}, {"ItemWidth", 220}, {"ItemHeight", 260}, {"SpacingWidth", 40},
-          {"SpaceHeight", 20}}},
+         {{"PanelWidth", 1080}, {"PanelHeight", 184}, {"ItemWidth", 220}, {"ItemHeight", 176}, {"SpacingWidth", 40},
+          {"SpaceHeight", 8}}},
         {"minPushCount", 1},
         {"PushMode_random", false},
         {"PushMode_Install", false}};
