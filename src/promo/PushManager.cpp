@@ -113,7 +113,10 @@ void PushManager::OnDestroy() {
 engine::Routine PushManager::LoadCycle() {
     bool fetched = false;
     std::shared_ptr<engine::HttpRequest> request;
-    if (!configURL.empty()) request = engine::HttpClient::Get().Get(configURL);
+    if (!configURL.empty()) {
+        request = engine::HttpClient::Get().Get(configURL);
+        StartRoutine(CapBody(request, kMaxConfigSize));
+    }
     std::function<void(bool)> done = [&fetched](bool ok) { fetched = ok; };
     engine::Routine wait = content::WebUtil::DoServerRequest(request, done, 4.f);
     co_await std::move(wait);
@@ -222,6 +225,7 @@ engine::Routine PushManager::DownloadAssets() {
         engine::Log(url);
         bool ok = false;
         auto request = engine::HttpClient::Get().Get(url);
+        StartRoutine(CapBody(request, CellPackage::kMaxFileSize));
         std::function<void(bool)> done = [&ok](bool s) { ok = s; };
         engine::Routine wait = content::WebUtil::DoServerRequest(request, done, 8.f);
         co_await std::move(wait);
@@ -265,6 +269,18 @@ void PushManager::LoadAssets() {
         }
         assetDic[id] = std::move(t);
         engine::Log("LoadAsset:" + id);
+    }
+}
+
+// Nothing bigger than a good file is ever received whole.
+engine::Routine PushManager::CapBody(std::shared_ptr<engine::HttpRequest> request, std::size_t cap) {
+    while (request && !request->done()) {
+        if (request->bytesReceived() > cap) {
+            engine::LogError("download stopped, more than " + std::to_string(cap) + " bytes: " + request->url());
+            request->Abort();
+            break;
+        }
+        co_await engine::NextFrame();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "promo/CellPackage.h"
@@ -76,12 +77,14 @@ public:
     // The cached configuration and the packages' folder in the data folder.
     static constexpr const char* kConfigFile = "PushConfig";
     static constexpr const char* kAssetFolder = "PushAsset";
+    static constexpr std::size_t kMaxConfigSize = 1u << 20;
 
 private:
     engine::Routine LoadCycle();
     engine::Routine DownloadAssets();
     void LoadAssets();
     engine::Routine Retry();
+    engine::Routine CapBody(std::shared_ptr<engine::HttpRequest> request, std::size_t cap);
     engine::Routine ReportQueue();
     void SetPanelData();
     void CheckInstalled();

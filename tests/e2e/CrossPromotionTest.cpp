@@ -186,10 +186,8 @@ TEST_F(CrossPromotionTest, PackagesAreCheckedBeforeTheyAreKeptOrShown) {
     std::string broken = real.substr(0, real.size() / 2);
     testkit::WriteAll(Promo() / kLantern, broken);
     Entry(kLantern)["assetSize"] = broken.size();
-    // A broken download with nothing cached leaves no file and no cell.
-    std::string cloud = Package(kCloud);
-    cloud[cloud.size() - 10] ^= 0x55;
-    cloud += "tail";
+    // An oversized download is stopped: no file and no cell.
+    std::string cloud = Package(kCloud) + std::string(5u << 20, 'z');
     testkit::WriteAll(Promo() / kCloud, cloud);
     Entry(kCloud)["assetSize"] = cloud.size();
     testkit::WriteAll(Cached(kLantern), real);
@@ -203,6 +201,9 @@ TEST_F(CrossPromotionTest, PackagesAreCheckedBeforeTheyAreKeptOrShown) {
     EXPECT_FALSE(fs::exists(Cached(kCloud)));
     EXPECT_NE(Log().find("cell package " + kReef + " discarded"), std::string::npos);
     EXPECT_NE(Log().find("cell package " + kLantern + " discarded"), std::string::npos);
+    // Stopped on the way, or refused whole when it came in one go.
+    EXPECT_TRUE(Log().find("download stopped, more than") != std::string::npos ||
+                Log().find("cell package " + kCloud + " discarded: does not parse: package too large") != std::string::npos);
     EXPECT_EQ(Cells(Dump("won")), (std::vector<std::string>{kGarden, kReef, kLantern}));
 }
 
