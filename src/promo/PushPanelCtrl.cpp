@@ -40,7 +40,8 @@ void PushPanelCtrl::Layout() {
     Ensure();
     psd = PushManager::GetPanelSettingData();
     float W = canvas ? canvas->size().x : (node()->parent() ? node()->parent()->size().x : 1080);
-    float H = psd.PanelSize.y;
+    // Auto mode has only its panel height to go by.
+    float H = psd.sizeMode == SizeMode::Auto ? psd.PanelHeight : psd.PanelSize.y;
     engine::GridLayout* grid = contentList;
     grid->cellSize = psd.DesignSize;
     grid->columns = 0;
