@@ -207,4 +207,22 @@ TEST_F(CrossPromotionTest, PackagesAreCheckedBeforeTheyAreKeptOrShown) {
     EXPECT_EQ(Cells(Dump("won")), (std::vector<std::string>{kGarden, kReef, kLantern}));
 }
 
+TEST_F(CrossPromotionTest, AConfigurationThatDoesNotParseLeavesTheCachedOne) {
+    ASSERT_EQ(Play(std::string(kSetUp) + kWin + "dump won.json\n"), 0);
+    const std::string cached = testkit::ReadAll(dir / "data" / "PushConfig");
+    ASSERT_EQ(json::parse(cached), config);
+
+    // The server's copy breaks: the strip still comes from the cached copy.
+    server.reset();
+    testkit::WriteAll(dir / "script.txt", "wait 3\npress PlayButton\nwait 2\n" + std::string(kWin) + "dump won.json\nquit\n");
+    testkit::WriteAll(Promo() / "PushConfig", "{\"PushList\": [");
+    server = std::make_unique<testkit::ContentServer>(dir / "server");
+    ASSERT_EQ(game.Play(dir / "script.txt", {"--set", "ad_instant=1", "--content-url",
+                                             "http://127.0.0.1:" + std::to_string(server->port()) + "/"}),
+              0);
+    EXPECT_EQ(testkit::ReadAll(dir / "data" / "PushConfig"), cached);
+    EXPECT_NE(Log().find("the fetched configuration does not parse"), std::string::npos);
+    EXPECT_EQ(Cells(Dump("won")), (std::vector<std::string>{kGarden, kReef, kLantern, kCloud}));
+}
+
 }  // namespace
