@@ -5,6 +5,7 @@
 
 #include "analytics/TestGroups.h"
 #include "content/AssetsLoadingPage.h"
+#include "content/CacheBound.h"
 #include "engine/AtomicFile.h"
 #include "content/ContentServer.h"
 #include "content/WebUtil.h"
@@ -12,7 +13,9 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Script.h"
+#include "engine/Settings.h"
 #include "state/AssetsReader.h"
+#include "state/ContentCheck.h"
 #include "state/GameCommon.h"
 #include "state/MPlayerPrefs.h"
 #include "state/SafeName.h"
@@ -37,6 +40,30 @@ engine::Node* FindTagged(engine::Node& n, const std::string& tag) {
 }
 
 bool At(const std::vector<std::string>& list, long long k) { return k >= 1 && k <= (long long)list.size(); }
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsConfigFolder(const std::string& savePath) { return fs::path(savePath).filename() == "levelconfig"; }
+
+engine::HttpLimits LimitsFor(const std::string& fileName) {
+    state::ContentLimits content = state::ContentLimits::FromSettings();
+    engine::HttpLimits l;
+    l.maxBodyBytes = EndsWith(fileName, ".webp") ? content.maxPictureBytes : content.maxTextBytes;
+    l.stallSeconds = std::max(1, engine::Settings::Get().GetInt("download_stall_seconds", 30));
+    return l;
+}
+
+// A cached file its reader would reject is removed so that it is fetched again.
+bool KeepCached(const std::string& path, const std::function<bool()>& sound) {
+    if (!FileExists(path)) return false;
+    if (sound()) return true;
+    std::error_code ec;
+    fs::remove(path, ec);
+    engine::LogWarning("removed unusable cached file " + path + "; fetching it again");
+    return false;
+}
 
 }  // namespace
 
@@ -109,7 +136,8 @@ engine::Node* AssetsDownload::loadingInstance() const {
 // -------------------------------------------------------------- manifest
 
 void AssetsDownload::DownloadJson() {
-    auto request = engine::HttpClient::Get().Get(ContentUrl(ServerPath::updateJsonUrl));
+    engine::HttpLimits limits = LimitsFor("LevelUpdate.json");
+    auto request = engine::HttpClient::Get().Get(ContentUrl(ServerPath::updateJsonUrl), limits);
     StartRoutine(WebUtil::DoServerRequest(
         request, [this, request](bool ok) { OnManifest(ok, request); }, 1.0f));
 }
@@ -121,8 +149,9 @@ void AssetsDownload::OnManifest(bool ok, const std::shared_ptr<engine::HttpReque
     }
     std::string text = request->text();
     AssetsUpdateJson record;
-    if (!AssetsUpdateJson::Parse(text, record)) {
-        engine::LogError("error: the level-update manifest is not a JSON object");
+    std::string why;
+    if (!AssetsUpdateJson::Check(text, why) || !AssetsUpdateJson::Parse(text, record)) {
+        engine::LogError("error: the level-update manifest is refused (" + why + "); keeping the previous one");
         return;
     }
     state::MPlayerPrefs::SetString(kManifestPref, text);
@@ -218,7 +247,7 @@ void AssetsDownload::DownloadSpecialList_Range(int preloadLevel, DownloadCallbac
                                        AssetsReader::GetSpecialPicList(), AssetsReader::GetSpecialPicList_Sub(),
                                        AssetsReader::GetSpecialPicList_Inner(), AssetsReader::preBuildSpecialLevel);
     DownLoadPictures(std::move(plan.pictures), callback);
-    DownLoadLevelConfig(std::move(plan.configs), callback);
+    DownLoadLevelConfig(std::move(plan.configs), callback, AssetsReader::kSpecialDifferences);
 }
 
 void AssetsDownload::DownloadAlbumList_Range(int album, int preloadLevel, DownloadCallback callback) {
@@ -257,29 +286,37 @@ void AssetsDownload::DownLoadPictures(std::vector<std::string> piclist, Download
     StartRoutine(PictureWalk(std::move(piclist), std::move(callback)));
 }
 
-void AssetsDownload::DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback) {
+void AssetsDownload::DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback, int needRows) {
     if (piclist.empty()) return;
-    StartRoutine(ConfigWalk(std::move(piclist)));
+    StartRoutine(ConfigWalk(std::move(piclist), needRows));
 }
 
 engine::Routine AssetsDownload::PictureWalk(std::vector<std::string> names, DownloadCallback callback) {
     for (const std::string& name : names) {
         if (!state::CheckPictureName(name)) continue;
         std::string path = webpSaveUrl + "/" + name + ".webp";
-        if (FileExists(path) || IsFetching(path)) continue;
+        if (IsFetching(path)) continue;
+        int maxSide = state::ContentLimits::FromSettings().maxPictureSide;
+        if (KeepCached(path, [&] { return state::PictureFileLooksWhole(path, maxSide); })) continue;
         LoadAssetsForServer(ContentUrl(ServerPath::WebpUrl) + EscapeUrlSegment(name) + ".webp", webpSaveUrl,
                             name + ".webp", callback);
         co_await engine::NextFrame();
     }
 }
 
-engine::Routine AssetsDownload::ConfigWalk(std::vector<std::string> names) {
+engine::Routine AssetsDownload::ConfigWalk(std::vector<std::string> names, int needRows) {
     for (const std::string& name : names) {
         if (!state::CheckPictureName(name)) continue;
         std::string path = levelconfigSaveUrl + "/" + name + ".txt";
-        if (FileExists(path) || IsFetching(path)) continue;
-        LoadAssetsForServer(ContentUrl(ServerPath::LevelconfigUrl) + EscapeUrlSegment(name) + ".txt",
-                            levelconfigSaveUrl, name + ".txt", nullptr);
+        if (IsFetching(path)) continue;
+        auto sound = [&] {
+            std::string why;
+            auto text = engine::ReadTextFile(path);
+            return text && state::CheckLevelConfig(*text, needRows, why);
+        };
+        if (KeepCached(path, sound)) continue;
+        StartRoutine(FetchOne(ContentUrl(ServerPath::LevelconfigUrl) + EscapeUrlSegment(name) + ".txt",
+                              levelconfigSaveUrl, name + ".txt", nullptr, needRows));
         co_await engine::NextFrame();
     }
 }
@@ -288,12 +325,13 @@ engine::Routine AssetsDownload::ConfigWalk(std::vector<std::string> names) {
 
 void AssetsDownload::LoadAssetsForServer(std::string url, std::string saveUrl, std::string fileName,
                                          DownloadCallback callback) {
-    StartRoutine(FetchOne(std::move(url), std::move(saveUrl), std::move(fileName), std::move(callback)));
+    StartRoutine(FetchOne(std::move(url), std::move(saveUrl), std::move(fileName), std::move(callback),
+                          state::AssetsReader::kNormalDifferences));
 }
 
 engine::Routine AssetsDownload::FetchOne(std::string url, std::string saveUrl, std::string fileName,
-                                         DownloadCallback callback) {
-    auto request = engine::HttpClient::Get().Get(url);
+                                         DownloadCallback callback, int needRows) {
+    auto request = engine::HttpClient::Get().Get(url, LimitsFor(fileName));
     std::string path = saveUrl + "/" + fileName;
     ++inFlight_;
     fetching_.insert(path);
@@ -309,7 +347,31 @@ engine::Routine AssetsDownload::FetchOne(std::string url, std::string saveUrl, s
         engine::LogError("Http erorr " + fileName);
         co_return;
     }
-    SaveFile(*request, saveUrl, fileName, callback);
+    if (SaveFile(*request, saveUrl, fileName, callback, needRows)) BoundCache();
+}
+
+std::set<std::string> AssetsDownload::KeptLevels() const {
+    using state::AssetsReader;
+    AssetsUpdateJson record = levelUpdate.value_or(AssetsUpdateJson{});
+    std::set<std::string> keep;
+    auto window = [&](int current, int n, const std::vector<std::string>& list) {
+        for (long long k = std::max(1, current); k < (long long)current + std::max(1, n) && k <= (long long)list.size(); ++k)
+            keep.insert(list[size_t(k - 1)]);
+    };
+    window(state::GameCommon::level(), record.LevelUpdate.Main.LevelDownload, AssetsReader::GetMainPicList());
+    window(state::GameCommon::speciallevel(), record.LevelUpdate.Special.LevelDownload,
+           AssetsReader::GetSpecialPicList());
+#ifdef QUIBBLY_HAS_ALBUMS
+    for (int album = 0; album < int(std::size(kAlbumCategories)); ++album)
+        window(modes::AlbumData::GetAlbumIndex(kAlbumCategories[album]), 2, modes::AlbumData::GetNameList(album));
+#endif
+    return keep;
+}
+
+void AssetsDownload::BoundCache() {
+    double cap = engine::Settings::Get().GetFloat("cache_max_bytes", 200.0 * 1024 * 1024);
+    if (cap <= 0) return;
+    EvictLevelCache(engine::Resources::Get().persistentDataPath(), std::uintmax_t(cap), KeptLevels());
 }
 
 void AssetsDownload::DownloadPictureFiles(const std::string& picname) {
@@ -318,7 +380,7 @@ void AssetsDownload::DownloadPictureFiles(const std::string& picname) {
 }
 
 bool AssetsDownload::SaveFile(const engine::HttpRequest& res, const std::string& savePath,
-                              const std::string& fileUrl, const DownloadCallback& callBack) {
+                              const std::string& fileUrl, const DownloadCallback& callBack, int needRows) {
     auto refuse = [&](const std::string& why) {
         engine::LogError("not saved " + fileUrl + ": " + why);
         return false;
@@ -331,6 +393,16 @@ bool AssetsDownload::SaveFile(const engine::HttpRequest& res, const std::string&
         return refuse("received " + std::to_string(res.body().size()) + " of " + std::to_string(*length) + " bytes");
     if (!state::IsSafePictureName(fileUrl)) return refuse("unsafe file name");
     std::string error;
+    // The previous good copy stays unless the new one is what its reader needs.
+    bool sound = true;
+    if (EndsWith(fileUrl, ".webp")) {
+        sound = state::CheckPicture(res.body(), state::ContentLimits::FromSettings().maxPictureSide, error);
+    } else if (EndsWith(fileUrl, ".txt")) {
+        std::string_view text(reinterpret_cast<const char*>(res.body().data()), res.body().size());
+        sound = IsConfigFolder(savePath) ? state::CheckLevelConfig(text, needRows, error)
+                                         : state::CheckPictureList(text, error);
+    }
+    if (!sound) return refuse(error);
     if (!engine::WriteFileAtomically(savePath, fileUrl, res.body(), error)) return refuse(error);
     if (callBack) {
         try {

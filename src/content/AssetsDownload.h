@@ -17,6 +17,7 @@
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "state/AssetsReader.h"
 
 namespace content {
 
@@ -69,17 +70,21 @@ public:
     void DownLoadPicList();
     void DownLoadSpecialList();
     void DownLoadPictures(std::vector<std::string> piclist, DownloadCallback callback);
-    void DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback callback);
+    // needRows: the rows a configuration must hold to be saved and kept.
+    void DownLoadLevelConfig(std::vector<std::string> piclist, DownloadCallback callback,
+                             int needRows = state::AssetsReader::kNormalDifferences);
     void LoadAssetsForServer(std::string url, std::string saveUrl, std::string fileName, DownloadCallback callback);
     // The three files of one picture, whatever the windows plan (the waiting
     // page asks for the picture it waits for).
     void DownloadPictureFiles(const std::string& picname);
     // Writes a finished response to savePath + "/" + fileUrl, whole or not at
     // all, and runs the callback after a successful write. Refuses a failed
-    // transfer, a status outside 2xx, an empty body and a body shorter or
-    // longer than the announced Content-Length.
+    // transfer, a status outside 2xx, an empty body, a body shorter or longer
+    // than the announced Content-Length, and a body its reader would reject:
+    // a ".webp" that does not decode, a configuration (in a "levelconfig"
+    // folder) short of needRows good rows, a ".txt" list that does not parse.
     static bool SaveFile(const engine::HttpRequest& res, const std::string& savePath, const std::string& fileUrl,
-                         const DownloadCallback& callBack);
+                         const DownloadCallback& callBack, int needRows = state::AssetsReader::kNormalDifferences);
     void DownloadJson();
 
     void OpenLoadingPage();
@@ -102,10 +107,15 @@ public:
 
 private:
     engine::Routine PictureWalk(std::vector<std::string> names, DownloadCallback callback);
-    engine::Routine ConfigWalk(std::vector<std::string> names);
-    engine::Routine FetchOne(std::string url, std::string saveUrl, std::string fileName, DownloadCallback callback);
+    engine::Routine ConfigWalk(std::vector<std::string> names, int needRows);
+    engine::Routine FetchOne(std::string url, std::string saveUrl, std::string fileName, DownloadCallback callback,
+                             int needRows);
     void FetchList(const std::string& fileName, const std::string& saveAs);
     void OnManifest(bool ok, const std::shared_ptr<engine::HttpRequest>& request);
+    // The ids never evicted: the levels being played and their preload windows.
+    std::set<std::string> KeptLevels() const;
+    // Evicts the least recently played levels past the "cache_max_bytes" setting.
+    void BoundCache();
 
     bool passive_ = false;  // a later copy that gave way to the first
     int inFlight_ = 0;

@@ -24,6 +24,10 @@ struct AssetsUpdateJson {
     // members are ignored, a member of the wrong type keeps its default too.
     // Returns false (and leaves `out` alone) when the text is not a JSON object.
     static bool Parse(const std::string& text, AssetsUpdateJson& out);
+    // Stricter, for a downloaded copy before it replaces the saved one: a JSON
+    // object with a "LevelUpdate" object whose entries, where present, are
+    // objects with a string FileName and a whole-number LevelDownload.
+    static bool Check(const std::string& text, std::string& why);
 };
 
 }  // namespace content

@@ -52,8 +52,16 @@ float HttpRequest::progress() const {
     return std::min(1.0f, float(double(body_.size()) / double(*contentLength_)));
 }
 
+bool HttpRequest::OverLimit(long long bytes) {
+    if (maxBodyBytes_ == 0 || bytes <= (long long)maxBodyBytes_) return false;
+    tooLarge_ = true;
+    return true;
+}
+
 size_t HttpRequest::OnBody(char* data, size_t size, size_t n, void* self) {
     auto* r = static_cast<HttpRequest*>(self);
+    // Returning short makes curl stop the transfer with a write error.
+    if (r->OverLimit((long long)(r->body_.size() + size * n))) return 0;
     r->body_.insert(r->body_.end(), data, data + size * n);
     return size * n;
 }
@@ -69,7 +77,10 @@ size_t HttpRequest::OnHeader(char* data, size_t size, size_t n, void* self) {
         auto value = Trim(line.substr(15));
         long long length = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (ec == std::errc() && end == value.data() + value.size() && length >= 0) r->contentLength_ = length;
+        if (ec == std::errc() && end == value.data() + value.size() && length >= 0) {
+            r->contentLength_ = length;
+            if (r->OverLimit(length)) return 0;
+        }
     }
     return size * n;
 }
@@ -80,7 +91,10 @@ void HttpRequest::Complete(CURLcode code, const std::string& message) {
     if (easy_ && code == CURLE_OK) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
     if (code != CURLE_OK) {
         responseCode_ = 0;
-        error_ = !message.empty() ? message : errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+        error_ = !message.empty() ? message
+                 : tooLarge_      ? "body larger than " + std::to_string(maxBodyBytes_) + " bytes"
+                 : errorBuffer_[0] ? errorBuffer_
+                                   : curl_easy_strerror(code);
     } else if (responseCode_ >= 400) {
         error_ = !statusLine_.empty() ? statusLine_ : "HTTP " + std::to_string(responseCode_);
     }
@@ -118,6 +132,12 @@ HttpClient& HttpClient::Get() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double timeoutSeconds) {
+    HttpLimits limits;
+    limits.timeoutSeconds = timeoutSeconds;
+    return Get(url, limits);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
     auto r = std::make_shared<HttpRequest>(HttpRequest::Key{}, url);
     r->easy_ = curl_easy_init();
     if (!multi_ || !r->easy_) {
@@ -140,7 +160,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double time
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Quibbly/1.0");
-    if (timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(timeoutSeconds * 1000.0 + 0.5));
+    if (limits.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.timeoutSeconds * 1000.0 + 0.5));
+    if (limits.stallSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    }
+    r->maxBodyBytes_ = limits.maxBodyBytes;
 
     CURLMcode mc = curl_multi_add_handle(multi_, e);
     if (mc != CURLM_OK) {

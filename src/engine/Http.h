@@ -22,6 +22,16 @@ namespace engine {
 
 class HttpClient;
 
+// Limits of one transfer; 0 means none.
+struct HttpLimits {
+    double timeoutSeconds = 0;
+    // A body (or an announced Content-Length) past this many bytes stops the
+    // transfer as a network error.
+    std::size_t maxBodyBytes = 0;
+    // Slower than 1 byte/s for this long stops the transfer.
+    long stallSeconds = 0;
+};
+
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     struct Key {};
 
@@ -64,6 +74,7 @@ private:
     static size_t OnBody(char* data, size_t size, size_t n, void* self);
     static size_t OnHeader(char* data, size_t size, size_t n, void* self);
     void Complete(CURLcode code, const std::string& message = "");
+    bool OverLimit(long long bytes);
 
     std::string url_;
     CURL* easy_ = nullptr;
@@ -75,6 +86,8 @@ private:
     std::string statusLine_;
     std::vector<std::uint8_t> body_;
     std::optional<long long> contentLength_;
+    std::size_t maxBodyBytes_ = 0;
+    bool tooLarge_ = false;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 
@@ -90,6 +103,7 @@ public:
 
     // Starts a GET; timeoutSeconds 0 means no limit.
     std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds = 0);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpLimits& limits);
     // Once per frame: moves transfers on, completes finished ones and runs their
     // callbacks. Never blocks.
     void Poll();

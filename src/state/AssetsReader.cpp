@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "state/ContentCheck.h"
 #include "state/LogOnce.h"
 #include "state/SafeName.h"
 #include "state/TextJiami.h"
@@ -31,6 +32,32 @@ std::vector<T> Column(const std::vector<DifferenceRow>& rows, F f) {
     out.reserve(rows.size());
     for (auto& r : rows) out.push_back(f(r));
     return out;
+}
+
+// A downloaded file the readers reject goes, so that the downloader fetches
+// it again instead of skipping a file that exists.
+void Discard(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    if (!fs::remove(path, ec)) return;
+    LogErrorOnce("cache", "removed " + path + ": " + why);
+}
+
+bool CachedPicture(const std::string& name) {
+    std::string path = WebpPath(name);
+    if (!IsFile(path)) return false;
+    if (PictureFileLooksWhole(path, ContentLimits::FromSettings().maxPictureSide)) return true;
+    Discard(path, "not a whole picture");
+    return false;
+}
+
+// The cache bound evicts the least recently played levels first; the files'
+// modification times say when a level was last played (or else downloaded).
+void TouchPlayed(const std::string& picname) {
+    auto now = fs::file_time_type::clock::now();
+    for (const std::string& path : {ConfigPath(picname), WebpPath(picname), WebpPath(picname + kModified)}) {
+        std::error_code ec;
+        fs::last_write_time(path, now, ec);
+    }
 }
 
 engine::Vec2 Pos(const DifferenceRow& r) { return {float(r.x), float(r.y)}; }
@@ -68,8 +95,15 @@ std::vector<std::string> AssetsReader::ReadBuiltInList(const std::string& resour
 std::vector<std::string> AssetsReader::ListFrom(const std::string& localPath, const std::string& resource) {
     if (IsFile(localPath)) {
         if (auto text = engine::ReadTextFile(localPath)) {
-            engine::Log(localPath);
-            return ParsePictureList(*text);
+            // One without a single entry (a foreign page) gives way to the built-in list.
+            auto ids = ParsePictureList(*text);
+            if (!ids.empty()) {
+                engine::Log(localPath);
+                return ids;
+            }
+            Discard(localPath, "a list without entries");
+            engine::Log(resource);
+            return ReadBuiltInList(resource);
         }
         LogErrorOnce("list", "cannot read " + localPath + "; using the built-in list");
     }
@@ -128,15 +162,16 @@ std::vector<DifferenceRow> AssetsReader::ReadBuiltInRows(const std::string& picn
 
 bool AssetsReader::isAssetsExist(const std::string& picname, int needRows) {
     if (!CheckPictureName(picname)) return false;
-    if (!IsFile(WebpPath(picname)) || !IsFile(WebpPath(picname + kModified))) return false;
+    bool first = CachedPicture(picname), second = CachedPicture(picname + kModified);
+    if (!first || !second) return false;
     auto cfg = ReadCachedConfig(picname);
     if (!cfg) return false;
     // A configuration that cannot make a winnable level counts as incomplete,
     // so it is fetched again and the built-in copy is played meanwhile.
     if (!cfg->errors.empty() || int(cfg->rows.size()) < needRows) {
-        LogErrorOnce("cache", "downloaded configuration of " + picname + " is incomplete (" +
-                                  std::to_string(cfg->rows.size()) + " good rows, " + std::to_string(cfg->errors.size()) +
-                                  " bad)");
+        Discard(ConfigPath(picname), "downloaded configuration of " + picname + " is incomplete (" +
+                                         std::to_string(cfg->rows.size()) + " good rows, " +
+                                         std::to_string(cfg->errors.size()) + " bad)");
         return false;
     }
     return true;
@@ -201,11 +236,19 @@ LevelData AssetsReader::ReadLevel(const std::string& picname, int needRows) {
         d.first = WebpResources::GetLocalSprite(picname);
         d.second = WebpResources::GetLocalSprite(picname + kModified);
         if (auto cfg = ReadCachedConfig(picname)) rows = std::move(cfg->rows);
-    } else {
+        if (!d.first || !d.second) {
+            // Whole-looking but undecodable: the level comes from the built-in copy.
+            if (!d.first) Discard(WebpPath(picname), "picture does not decode");
+            if (!d.second) Discard(WebpPath(picname + kModified), "picture does not decode");
+            d.fromCache = false;
+        }
+    }
+    if (!d.fromCache) {
         d.first = WebpResources::GetSprite(picname);
         d.second = WebpResources::GetSprite(picname + kModified);
         rows = ReadBuiltInRows(picname);
     }
+    if (d.fromCache) TouchPlayed(picname);
     d.markPosition = Column<engine::Vec2>(rows, Pos);
     d.markSize = Column<engine::Vec2>(rows, Size);
     d.markAngle = Column<float>(rows, [](const DifferenceRow& r) { return float(r.angle); });

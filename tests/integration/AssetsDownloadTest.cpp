@@ -283,7 +283,8 @@ TEST_F(AssetsDownloadTest, UnsafeNamesAreRefusedAndOthersEscaped) {
 TEST_F(AssetsDownloadTest, OnlyCompleteSuccessfulResponsesAreSaved) {
     testsupport::LoopbackServer loop;
     testsupport::Route ok;
-    ok.body = "picture bytes";
+    const std::string picture = MakeWebp(5, 4, 1, 2, 3);
+    ok.body = picture;
     testsupport::Route noLength = ok;
     noLength.sendContentLength = false;
     testsupport::Route empty;
@@ -314,7 +315,7 @@ TEST_F(AssetsDownloadTest, OnlyCompleteSuccessfulResponsesAreSaved) {
         fs::path p = data / "Webp" / (std::string(c.path + 1) + ".webp");
         EXPECT_EQ(fs::exists(p), c.saved) << c.path;
         if (c.saved) {
-            EXPECT_EQ(testkit::ReadAll(p), "picture bytes");
+            EXPECT_EQ(testkit::ReadAll(p), picture);
         }
     }
     EXPECT_TRUE(Logged("Http erorr missing.webp"));

@@ -1,6 +1,7 @@
 #include "support/DeliveryFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -41,11 +42,12 @@ void DeliveryTest::ServeFile(const std::string& relPath, const std::string& byte
 
 void DeliveryTest::ServeLevel(const std::string& id, int rows) {
     ServeFile("WordServer/Quibbly/levelConfig/" + id + ".txt", Rows(rows, 0.6));
-    // Sizes differ per name so a mixed-up or partial file shows.
-    std::string a = "RIFF" + id + std::string(600 + id.size() * 7, 'a');
-    std::string b = "RIFF" + id + "-Modified" + std::string(900 + id.size() * 5, 'b');
-    ServeFile("WordServer/Quibbly/webp/" + id + ".webp", a);
-    ServeFile("WordServer/Quibbly/webp/" + id + "-Modified.webp", b);
+    // Real pictures whose size and colour differ per name, so a mixed-up or
+    // partial file shows.
+    auto shade = std::uint8_t(std::hash<std::string>{}(id) & 0xff);
+    int w = 4 + int(id.size() % 7);
+    ServeFile("WordServer/Quibbly/webp/" + id + ".webp", MakeWebp(w, 3, shade, 40, 90));
+    ServeFile("WordServer/Quibbly/webp/" + id + "-Modified.webp", MakeWebp(w, 3, shade, 90, 40));
 }
 
 void DeliveryTest::ServeLevels(const std::vector<std::string>& ids, int rows) {

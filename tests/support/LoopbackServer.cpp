@@ -38,13 +38,14 @@ int BoundSocket(sockaddr_in& addr) {
     return fd;
 }
 
-void SendAll(int fd, const std::string& data) {
+bool SendAll(int fd, const std::string& data) {
     size_t sent = 0;
     while (sent < data.size()) {
         ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;  // the client went away
+        if (n <= 0) return false;  // the client went away
         sent += size_t(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -146,9 +147,26 @@ void LoopbackServer::Serve(int fd) {
     if (!stopped && !path.empty()) {
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
         head += "Content-Type: " + route.contentType + "\r\n";
-        if (route.sendContentLength) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+        long long length = route.announcedLength >= 0 ? route.announcedLength : (long long)route.body.size();
+        if (route.sendContentLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        SendAll(fd, head + route.body);
+        if (route.trickleSeconds > 0) {
+            bool sent = SendAll(fd, head);
+            for (size_t i = 0; sent && i < route.body.size() && !stopping_; ++i) {
+                sent = SendAll(fd, route.body.substr(i, 1));
+                std::this_thread::sleep_for(std::chrono::duration<double>(route.trickleSeconds));
+            }
+        } else {
+            SendAll(fd, head + route.body);
+        }
+        if (route.endless) {
+            // A client that stops reading ends the stream instead of blocking Stop.
+            timeval limit{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+            const std::string chunk(64 * 1024, 'x');
+            while (!stopping_ && SendAll(fd, chunk)) {
+            }
+        }
         ::shutdown(fd, SHUT_WR);
     }
     ::close(fd);

@@ -22,6 +22,13 @@ struct Route {
     // Hold each answer until this many requests for the path are waiting at
     // once (answers 503 if they never gather within 10 s): proves concurrency.
     int gather = 0;
+    // Announce this Content-Length instead of the body's (when >= 0).
+    long long announcedLength = -1;
+    // After the body, keep sending this byte pattern until the client hangs up
+    // or the server stops: a body without end.
+    bool endless = false;
+    // Send the body a byte at a time with this pause in between.
+    double trickleSeconds = 0;
 };
 
 class LoopbackServer {
