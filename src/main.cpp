@@ -19,6 +19,7 @@
 #include "engine/Settings.h"
 #include "platform/Platform.h"
 #include "scenes/Scenes.h"
+#include "state/AssetsReader.h"
 
 namespace fs = std::filesystem;
 
@@ -119,8 +120,10 @@ int main(int argc, char** argv) {
     using namespace engine;
 
     fs::path assets = FindAssets(opt, argv[0]);
+    if (std::error_code ec; !fs::is_directory(assets, ec))
+        Fail((opt.assets.empty() ? "no assets folder found at " : "--assets: no folder ") + assets.string());
     auto& settings = Settings::Get();
-    settings.LoadFile((assets / "settings.json").string());
+    if (std::string why; !settings.LoadFile((assets / "settings.json").string(), &why)) Fail(why);
     if (!opt.contentUrl.empty()) settings.Set("content_url", opt.contentUrl);
     for (auto& [k, v] : opt.sets) settings.Set(k, v);
     if (opt.testMode) settings.Set("test_mode", "1");
@@ -136,7 +139,14 @@ int main(int argc, char** argv) {
     auto& resources = Resources::Get();
     resources.SetResourcesRoot(assets);
     resources.SetPersistentRoot(data);
-    PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName);
+    if (!PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName)) {
+        // Playing on would lose every bit of progress without a word.
+        std::string why = "cannot open the preference store in " + data.string() + "; progress could not be saved";
+        if (!opt.headless) platform::ShowStartupError(why);
+        std::fprintf(stderr, "quibbly: %s\n", why.c_str());
+        std::exit(1);
+    }
+    if (std::string why; !state::AssetsReader::CheckBuiltInContent(why)) Fail(why);
 
     Random::Get().Seed(opt.seed.value_or(opt.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
@@ -172,8 +182,12 @@ int main(int argc, char** argv) {
         // Let the first scene come up before the script starts.
         for (int i = 0; i < 4 && !engine.quitRequested(); ++i) ScriptRunner::StepPaced(engine);
         runner.RunAll();
-        if (opt.frames)
+        if (opt.frames && !runner.failed())
             for (long long i = 0; i < *opt.frames && !engine.quitRequested(); ++i) ScriptRunner::StepPaced(engine);
+        if (runner.failed()) {
+            std::fprintf(stderr, "quibbly: %s\n", runner.failure().c_str());
+            rc = 1;
+        }
     } else {
         using clk = std::chrono::steady_clock;
         const auto frame = std::chrono::microseconds(16667);

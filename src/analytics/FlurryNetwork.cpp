@@ -4,6 +4,7 @@
 #include "analytics/ServiceClients.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Settings.h"
 #include "state/MPlayerPrefs.h"
 
@@ -25,7 +26,7 @@ int FlurryNetwork::CountOpen() {
     return state::MPlayerPrefs::GetInt(kCountOpen);
 }
 
-void FlurryNetwork::AddOpenCount() { state::MPlayerPrefs::SetInt(kCountOpen, CountOpen() + 1); }
+void FlurryNetwork::AddOpenCount() { state::MPlayerPrefs::SetInt(kCountOpen, engine::SaturatingAdd(CountOpen(), 1)); }
 
 const char* FlurryNetwork::OpenSuffix(int count) {
     switch (count) {

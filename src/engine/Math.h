@@ -2,8 +2,15 @@
 // Small value types: vectors, colours, rects and the 2D affine transform.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
+
+// Stored counters stop at the int range instead of wrapping around.
+inline int SaturatingAdd(int a, int b) {
+    long long sum = (long long)a + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int(sum);
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 

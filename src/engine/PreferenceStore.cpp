@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <bit>
 #include <cmath>
 #include <ctime>
@@ -23,12 +25,38 @@ constexpr int kSchemaVersion = 1;
 // The type column keeps the stored kind explicit, so an int never turns into a
 // float (or back) whatever SQLite's affinity rules would do. A NaN float is kept
 // as NULL because SQLite has no NaN.
+// Another process may create the same new store at the same moment: the write
+// lock is taken first (waiting on the busy timeout) and creating is a no-op
+// when the other one won.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
+
+// Keys come from code and scripts; one that is not UTF-8 would make every
+// later dump of the store fail.
+bool IsUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0)) return false;
+        unsigned cp = extra == 0 ? c : c & (0x7Fu >> (extra + 1));
+        for (int k = 1; k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -192,9 +220,22 @@ bool PreferenceStore::OpenFile(const fs::path& path, std::string& why, bool& bro
     // WAL plus synchronous=NORMAL: a commit is in the OS before Set returns, so it
     // survives the process dying; only a power cut can lose the last few writes,
     // and it never corrupts the file.
-    if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") ||
-        (fresh && !Exec(kCreateSchema)))
+    // Switching the journal can report "locked" without waiting while another
+    // process opens the same store; it is tried again within the busy timeout.
+    bool wal = false;
+    for (int attempt = 0; attempt < 200 && !wal; ++attempt) {
+        int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        wal = rc == SQLITE_OK;
+        if (!wal && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) break;
+        if (!wal) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!wal || !Exec("PRAGMA synchronous = NORMAL"))
         return fail(sqlite3_extended_errcode(db_));
+    if (fresh && !Exec(kCreateSchema)) {
+        int code = sqlite3_extended_errcode(db_);
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        return fail(code);
+    }
     if (!Load(why)) {
         broken = true;
         CloseDb();
@@ -213,15 +254,21 @@ bool PreferenceStore::OpenFile(const fs::path& path, std::string& why, bool& bro
 // moved aside.
 bool PreferenceStore::CheckSchema(std::string& why, bool& fresh) {
     sqlite3_stmt* st = nullptr;
-    auto scalar = [&](const char* sql, long long& out) {
-        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-        bool ok = sqlite3_step(st) == SQLITE_ROW;
-        if (ok) out = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        return ok;
-    };
     long long version = 0, objects = 0;
-    if (!scalar("PRAGMA user_version", version) || !scalar("SELECT count(*) FROM sqlite_master", objects)) {
+    // One statement, so both are read from the same moment: another process
+    // may be creating the store right now.
+    if (sqlite3_prepare_v2(db_, "SELECT (SELECT user_version FROM pragma_user_version), count(*) FROM sqlite_master",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool read = sqlite3_step(st) == SQLITE_ROW;
+    if (read) {
+        version = sqlite3_column_int64(st, 0);
+        objects = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    if (!read) {
         why = sqlite3_errmsg(db_);
         return false;
     }
@@ -356,6 +403,10 @@ void PreferenceStore::SetFloat(const std::string& key, float value) { Put(key, v
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 void PreferenceStore::Put(const std::string& key, PrefValue value) {
+    if (!IsUtf8(key)) {
+        LogError("prefs: refused a key that is not UTF-8 (" + std::to_string(key.size()) + " bytes)");
+        return;
+    }
     std::lock_guard lock(mutex_);
     auto it = cache_.find(key);
     if (it != cache_.end() && SameValue(it->second.value, value)) return;
@@ -426,7 +477,9 @@ nlohmann::json PreferenceStore::ToJson() const {
         nlohmann::json value;
         if (auto* s = std::get_if<std::string>(&e.value)) value = JsonString(*s);
         else std::visit([&](const auto& v) { value = v; }, e.value);
-        out[e.key] = {{"type", PrefTypeName(e.type)}, {"value", std::move(value)}};
+        // Keys stored before they were checked may hold any bytes.
+        std::string key = IsUtf8(e.key) ? e.key : JsonString(e.key).get<std::string>();
+        out[key] = {{"type", PrefTypeName(e.type)}, {"value", std::move(value)}};
     }
     return out;
 }

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/DateTime.h"
@@ -62,13 +65,20 @@ bool UseMouse(ScriptRunner&) { return Settings::Get().GetString("script_pointer"
 std::map<std::string, CommandDef>& Commands() {
     static std::map<std::string, CommandDef> commands = [] {
         std::map<std::string, CommandDef> c;
-        c["wait"] = {Numbers(1, true), [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
+        c["wait"] = {[](const ScriptLine& l) -> std::string {
+                         if (auto e = NeedArgs(l, 1); !e.empty()) return e;
+                         double v;
+                         if (!ScriptRunner::ParseSeconds(l.args[0], v))
+                             return "wait: '" + l.args[0] + "' is not a number of seconds from 0 to 1000000";
+                         return "";
+                     },
+                     [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
                          out.push_back({nullptr, r.FramesFor(Num(l.args[0]))});
                      }};
         c["frames"] = {[](const ScriptLine& l) -> std::string {
                            if (auto e = NeedArgs(l, 1); !e.empty()) return e;
                            long long n;
-                           if (!ScriptRunner::ParseInt(l.args[0], n) || n < 0)
+                           if (!ScriptRunner::ParseInt(l.args[0], n) || n < 0 || n > INT32_MAX)
                                return "frames: '" + l.args[0] + "' is not a whole number of frames";
                            return "";
                        },
@@ -98,7 +108,9 @@ std::map<std::string, CommandDef>& Commands() {
                     }};
         c["drag"] = {[](const ScriptLine& l) -> std::string {
                          if (auto e = Numbers(5)(l); !e.empty()) return e;
-                         if (Num(l.args[4]) < 0) return "drag: the duration must not be negative";
+                         double secs;
+                         if (!ScriptRunner::ParseSeconds(l.args[4], secs))
+                             return "drag: the duration must be 0 to 1000000 seconds";
                          return "";
                      },
                      [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
@@ -129,8 +141,12 @@ std::map<std::string, CommandDef>& Commands() {
                       }};
         c["pinch"] = {[](const ScriptLine& l) -> std::string {
                           if (auto e = Numbers(4)(l); !e.empty()) return e;
-                          if (Num(l.args[2]) <= 0) return "pinch: the scale must be above 0";
-                          if (Num(l.args[3]) < 0) return "pinch: the duration must not be negative";
+                          float scale;
+                          double secs;
+                          if (!ScriptRunner::ParseFloat(l.args[2], scale) || scale <= 0)
+                              return "pinch: the scale must be above 0";
+                          if (!ScriptRunner::ParseSeconds(l.args[3], secs))
+                              return "pinch: the duration must be 0 to 1000000 seconds";
                           return "";
                       },
                       [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
@@ -211,8 +227,8 @@ std::map<std::string, CommandDef>& Commands() {
                              if (!ScriptRunner::ParseInt(l.args[2], v) || v < INT32_MIN || v > INT32_MAX)
                                  return "pref: '" + l.args[2] + "' is not an int";
                          } else if (t == "float") {
-                             double v;
-                             if (!ScriptRunner::ParseNumber(l.args[2], v)) return "pref: '" + l.args[2] + "' is not a float";
+                             float v;
+                             if (!ScriptRunner::ParseFloat(l.args[2], v)) return "pref: '" + l.args[2] + "' is not a float";
                          } else if (t != "string") {
                              return "pref: the type must be int, float or string, got '" + t + "'";
                          }
@@ -223,7 +239,7 @@ std::map<std::string, CommandDef>& Commands() {
                          out.push_back({[key, type, value] {
                                             auto& store = PreferenceStore::Default();
                                             if (type == "int") store.SetInt(key, int(std::stoll(value)));
-                                            else if (type == "float") store.SetFloat(key, std::stof(value));
+                                            else if (type == "float") store.SetFloat(key, float(Num(value)));
                                             else store.SetString(key, value);
                                         }, 0});
                      }};
@@ -231,7 +247,9 @@ std::map<std::string, CommandDef>& Commands() {
                      [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
                          std::string path = l.args[0];
                          ScriptRunner* runner = &r;
-                         out.push_back({[runner, path] { runner->WriteDump(path); }, 0});
+                         out.push_back({[runner, path] {
+                                            if (!runner->WriteDump(path)) runner->Fail("dump: cannot write " + path);
+                                        }, 0});
                      }};
         c["quit"] = {[](const ScriptLine& l) { return NeedArgs(l, 0); },
                      [](ScriptRunner& r, const ScriptLine&, std::vector<Action>& out) {
@@ -266,7 +284,19 @@ bool ScriptRunner::ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    // Up to the end of the string itself: an embedded NUL is not a number's end.
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ScriptRunner::ParseFloat(const std::string& s, float& out) {
+    double v;
+    if (!ParseNumber(s, v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
+    out = float(v);
+    return true;
+}
+
+bool ScriptRunner::ParseSeconds(const std::string& s, double& out) {
+    return ParseNumber(s, out) && out >= 0 && out <= kMaxSeconds;
 }
 
 bool ScriptRunner::ParseInt(const std::string& s, long long& out) {
@@ -274,12 +304,24 @@ bool ScriptRunner::ParseInt(const std::string& s, long long& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0' && errno == 0;
+    return end == s.c_str() + s.size() && errno == 0;
+}
+
+void ScriptRunner::Fail(const std::string& message) {
+    if (failure_.empty()) failure_ = message;
+    next_ = actions_.size();
 }
 
 std::vector<std::string> ScriptRunner::Tokenize(const std::string& line, std::string& error) {
     std::vector<std::string> out;
     size_t i = 0;
+    for (char c : line) {
+        auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && !std::isspace(u)) || u == 0x7f) {
+            error = "control character " + std::to_string(int(u)) + " in the line";
+            return {};
+        }
+    }
     while (i < line.size()) {
         while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
         if (i >= line.size()) break;
@@ -307,7 +349,8 @@ std::vector<std::string> ScriptRunner::Tokenize(const std::string& line, std::st
 int ScriptRunner::FramesFor(double seconds) const {
     double step = 1.0 / 60.0;
     if (auto* m = dynamic_cast<ManualClock*>(&engine_.clock())) step = m->step();
-    return int(std::ceil(seconds / step - 1e-6));
+    double frames = std::ceil(seconds / step - 1e-6);
+    return frames >= double(INT32_MAX) ? INT32_MAX : frames <= 0 ? 0 : int(frames);
 }
 
 bool ScriptRunner::Load(const std::string& text, std::string& error) {
@@ -326,17 +369,24 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
             error = "line " + std::to_string(lineNo) + ": " + tokErr;
             return false;
         }
+        if (tokens.empty()) continue;  // only white space (form feeds and the like)
         ScriptLine l{lineNo, tokens[0], {tokens.begin() + 1, tokens.end()}};
         auto it = Commands().find(l.name);
         if (it == Commands().end()) {
             error = "line " + std::to_string(lineNo) + ": unknown command '" + l.name + "'";
             return false;
         }
-        if (std::string why = it->second.validate(l); !why.empty()) {
-            error = "line " + std::to_string(lineNo) + ": " + why;
+        // A command's own checks may miss a case; it is still this line's error.
+        try {
+            if (std::string why = it->second.validate(l); !why.empty()) {
+                error = "line " + std::to_string(lineNo) + ": " + why;
+                return false;
+            }
+            it->second.expand(*this, l, actions);
+        } catch (const std::exception& e) {
+            error = "line " + std::to_string(lineNo) + ": " + l.name + ": " + e.what();
             return false;
         }
-        it->second.expand(*this, l, actions);
     }
     actions_ = std::move(actions);
     next_ = 0;
@@ -344,14 +394,18 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
 }
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = std::filesystem::is_directory(path, ec) ? "the script is a folder" : "cannot read script " + path;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
         error = "cannot read script " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Load(ss.str(), error);
+    return Load(text, error);
 }
 
 void ScriptRunner::StepPaced(Engine& engine) {
@@ -389,11 +443,10 @@ nlohmann::json ScriptRunner::Dump() const {
 
 bool ScriptRunner::WriteDump(const std::string& path) const {
     std::ofstream out(path);
-    if (!out) {
-        LogError("dump: cannot write " + path);
-        return false;
-    }
-    out << Dump().dump(2) << "\n";
+    if (!out) return false;
+    // Stored text may hold any bytes; the dump must still be JSON.
+    out << Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out.flush();
     return bool(out);
 }
 

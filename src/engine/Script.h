@@ -51,6 +51,7 @@ public:
 
     Engine& engine() { return engine_; }
     nlohmann::json Dump() const;
+    // False when the file could not be written (the caller reports it).
     bool WriteDump(const std::string& path) const;
 
     // One headless frame, held back while HTTP requests are out (see .cpp).
@@ -59,8 +60,22 @@ public:
     // Frames for a span of game seconds at the engine's fixed frame step.
     int FramesFor(double seconds) const;
 
-    // Helpers for commands.
+    // A step that cannot do its job (a dump or shot not written) stops the
+    // script; the run then ends with that message and a failing exit code.
+    void Fail(const std::string& message);
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+
+    // The longest span one command may ask for, in game seconds (a frame count
+    // must fit an int).
+    static constexpr double kMaxSeconds = 1e6;
+
+    // Helpers for commands: the whole text must be the number.
     static bool ParseNumber(const std::string& s, double& out);
+    // A number that fits a float (tiny ones read as 0).
+    static bool ParseFloat(const std::string& s, float& out);
+    // A number of seconds from 0 to kMaxSeconds.
+    static bool ParseSeconds(const std::string& s, double& out);
     static bool ParseInt(const std::string& s, long long& out);
     static std::vector<std::string> Tokenize(const std::string& line, std::string& error);
 
@@ -68,6 +83,7 @@ private:
     Engine& engine_;
     std::vector<Action> actions_;
     size_t next_ = 0;
+    std::string failure_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/Settings.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -12,17 +14,44 @@ Settings& Settings::Get() {
     return s;
 }
 
-bool Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        LogWarning("settings: cannot read " + path);
-        return false;
+namespace {
+
+// Bracket depth of a JSON text, outside strings; stops counting past `limit`.
+int Depth(const std::string& text, int limit) {
+    int depth = 0, most = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            most = std::max(most, ++depth);
+            if (most > limit) break;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        LogError("settings: " + path + " is not a JSON object");
+    return most;
+}
+
+}  // namespace
+
+bool Settings::LoadFile(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        else LogError(why);
         return false;
-    }
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("settings: cannot read " + path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (Depth(text, kMaxDepth) > kMaxDepth)
+        return fail("settings: " + path + " is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return fail("settings: " + path + " is not a JSON object");
     for (auto& [k, v] : j.items()) values_[k] = v.is_string() ? v.get<std::string>() : v.dump();
     return true;
 }

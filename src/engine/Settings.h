@@ -11,8 +11,13 @@ class Settings {
 public:
     static Settings& Get();
 
-    // Merges a JSON object file; returns false (and logs) when it cannot be read.
-    bool LoadFile(const std::string& path);
+    // Deeper documents are refused: nesting costs stack when values are
+    // turned back into text.
+    static constexpr int kMaxDepth = 64;
+    // Merges a JSON object file; returns false when it cannot be read or is
+    // not a JSON object (no deeper than kMaxDepth). The reason goes to `error`
+    // when given, else to the log.
+    bool LoadFile(const std::string& path, std::string* error = nullptr);
     void Set(const std::string& key, const std::string& value);
     bool Has(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;

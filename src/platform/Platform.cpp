@@ -249,6 +249,11 @@ bool Platform::Screenshot(const std::string& pngPath) {
     return ok;
 }
 
+void ShowStartupError(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quibbly", text.c_str(), nullptr) != 0)
+        engine::LogWarning(std::string("cannot show the error: ") + SDL_GetError());
+}
+
 void RegisterScriptCommands() {
     static bool registered = false;
     if (registered) return;
@@ -260,17 +265,19 @@ void RegisterScriptCommands() {
             if (!SafeShotName(line.args[0])) return "shot name may hold only letters, digits, '_', '-' and '.'";
             return "";
         },
-        [](engine::ScriptRunner&, const engine::ScriptLine& line, std::vector<engine::ScriptRunner::Action>& out) {
+        [](engine::ScriptRunner& r, const engine::ScriptLine& line, std::vector<engine::ScriptRunner::Action>& out) {
             std::string name = line.args[0];
-            out.push_back({[name] {
+            engine::ScriptRunner* runner = &r;
+            out.push_back({[name, runner] {
                                Platform* p = Platform::current();
                                if (!p) {
-                                   engine::LogWarning("shot " + name + ": no renderer");
+                                   runner->Fail("shot " + name + ": no renderer");
                                    return;
                                }
                                std::filesystem::path dir =
                                    engine::Settings::Get().GetString("screenshot_dir", ".");
-                               p->Screenshot((dir / (name + ".png")).string());
+                               std::string path = (dir / (name + ".png")).string();
+                               if (!p->Screenshot(path)) runner->Fail("shot " + name + ": cannot write " + path);
                            },
                            0});
         });

@@ -67,4 +67,8 @@ private:
 // frame into the "screenshot_dir" setting's folder (default: the working folder).
 void RegisterScriptCommands();
 
+// A start-up error the player must see: a message box on a desktop (nothing
+// when no display can show one); headless runs only print it.
+void ShowStartupError(const std::string& text);
+
 }  // namespace platform

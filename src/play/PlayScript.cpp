@@ -152,21 +152,25 @@ void RegisterPlayScript() {
         [](const engine::ScriptLine& l) -> std::string {
             if (l.args.size() != 4) return "pinchdiff takes N, the picture (1 or 2), SCALE and SECONDS";
             long long n;
-            double scale, secs;
+            float scale;
+            double secs;
             if (!engine::ScriptRunner::ParseInt(l.args[0], n) || n < 0 || n > 99)
                 return "pinchdiff: '" + l.args[0] + "' is not a difference number";
             if (l.args[1] != "1" && l.args[1] != "2") return "pinchdiff: the picture must be 1 or 2";
-            if (!engine::ScriptRunner::ParseNumber(l.args[2], scale) || scale <= 0)
+            if (!engine::ScriptRunner::ParseFloat(l.args[2], scale) || scale <= 0)
                 return "pinchdiff: the scale must be a number above 0";
-            if (!engine::ScriptRunner::ParseNumber(l.args[3], secs) || secs < 0)
-                return "pinchdiff: the duration must be a number of seconds";
+            if (!engine::ScriptRunner::ParseSeconds(l.args[3], secs))
+                return "pinchdiff: the duration must be 0 to 1000000 seconds";
             return "";
         },
         [](engine::ScriptRunner& r, const engine::ScriptLine& l, std::vector<engine::ScriptRunner::Action>& out) {
             int n = std::stoi(l.args[0]);
             int which = std::stoi(l.args[1]);
-            float scale = std::stof(l.args[2]);
-            int frames = std::max(1, r.FramesFor(std::stod(l.args[3])));
+            float scale = 1;
+            double secs = 0;
+            engine::ScriptRunner::ParseFloat(l.args[2], scale);
+            engine::ScriptRunner::ParseSeconds(l.args[3], secs);
+            int frames = std::max(1, r.FramesFor(secs));
             engine::Engine* e = &r.engine();
             auto centre = std::make_shared<engine::Vec2>();
             const float half = 100;  // fingers start 200 design units apart, like pinch

@@ -87,6 +87,21 @@ std::optional<std::string> AssetsReader::ReadBuiltInText(const std::string& reso
     }
 }
 
+bool AssetsReader::CheckBuiltInContent(std::string& why) {
+    auto stored = engine::Resources::Get().LoadText("PictureList");
+    if (!stored) {
+        why = "the assets folder holds no built-in picture list";
+        return false;
+    }
+    try {
+        if (!ParsePictureList(TextJiami::Decrypt(*stored)).empty()) return true;
+        why = "the built-in picture list is empty";
+    } catch (const std::exception& e) {
+        why = std::string("cipher_key does not decipher the built-in content: ") + e.what();
+    }
+    return false;
+}
+
 std::vector<std::string> AssetsReader::ReadBuiltInList(const std::string& resource) {
     auto text = ReadBuiltInText(resource);
     return text ? ParsePictureList(*text) : std::vector<std::string>{};

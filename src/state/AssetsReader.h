@@ -70,6 +70,9 @@ public:
     // Deciphered text of a built-in resource; nothing (logged once) when it is
     // missing or does not decipher.
     static std::optional<std::string> ReadBuiltInText(const std::string& resource);
+    // False, with the reason, when the built-in main list is missing or does
+    // not decipher with the "cipher_key" setting: every level would be empty.
+    static bool CheckBuiltInContent(std::string& why);
     static std::vector<std::string> ReadBuiltInList(const std::string& resource);
     // The built-in configuration's rows (bad rows logged once and left out).
     static std::vector<DifferenceRow> ReadBuiltInRows(const std::string& picname);

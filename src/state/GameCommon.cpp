@@ -5,6 +5,7 @@
 
 #include "analytics/TestGroups.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "state/GameData.h"
 #include "state/MPlayerPrefs.h"
 #include "tasks/DailyTaskData.h"
@@ -82,19 +83,19 @@ int GameCommon::totalCoin() {
 }
 
 void GameCommon::SetCoin(int coin) { MPlayerPrefs::SetInt(kCoin, coin); }
-void GameCommon::AddCoin(int coin) { SetCoin(totalCoin() + coin); }
+void GameCommon::AddCoin(int coin) { SetCoin(engine::SaturatingAdd(totalCoin(), coin)); }
 
 int GameCommon::bonus() { return MPlayerPrefs::GetInt(kBonus); }
 
 void GameCommon::AddBonus(int i) {
-    if (MPlayerPrefs::HasKey(kBonus)) MPlayerPrefs::SetInt(kBonus, MPlayerPrefs::GetInt(kBonus) + i);
+    if (MPlayerPrefs::HasKey(kBonus)) MPlayerPrefs::SetInt(kBonus, engine::SaturatingAdd(MPlayerPrefs::GetInt(kBonus), i));
     else MPlayerPrefs::SetInt(kBonus, 1);
 }
 
 int GameCommon::totalLevelPass() { return ReadCreating(kLevelPass, 0); }
-void GameCommon::AddTotalLevelPass(int count) { MPlayerPrefs::SetInt(kLevelPass, totalLevelPass() + count); }
+void GameCommon::AddTotalLevelPass(int count) { MPlayerPrefs::SetInt(kLevelPass, engine::SaturatingAdd(totalLevelPass(), count)); }
 int GameCommon::totalAdsCount() { return ReadCreating(kAdsCount, 0); }
-void GameCommon::AddTotalAdsCount(int count) { MPlayerPrefs::SetInt(kAdsCount, totalAdsCount() + count); }
+void GameCommon::AddTotalAdsCount(int count) { MPlayerPrefs::SetInt(kAdsCount, engine::SaturatingAdd(totalAdsCount(), count)); }
 
 void GameCommon::Reset_LevelPass_N_AdsCount() {
     MPlayerPrefs::SetInt(kLevelPass, 0);
@@ -131,7 +132,7 @@ void GameCommon::UpdateLoginDays() {
     std::string now = Now().Format(kDatePattern);
     engine::Log("#Now " + now);
     MPlayerPrefs::SetString(kLoginDay, now);
-    MPlayerPrefs::SetInt(kLoginDayCount, loginDay_Count() + 1);
+    MPlayerPrefs::SetInt(kLoginDayCount, engine::SaturatingAdd(loginDay_Count(), 1));
 }
 
 void GameCommon::DayStart() {

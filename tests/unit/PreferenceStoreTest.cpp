@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -339,3 +341,57 @@ TEST_F(PreferenceStoreTest, WritesSurviveKillOfTheWriter) {
 }
 
 }  // namespace
+
+TEST_F(PreferenceStoreTest, TwoStoresOpeningOneNewFileAtOnceBothKeepIt) {
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        fs::path file = dir_ / Numbered("race", trial);
+        PreferenceStore a, b;
+        std::atomic<int> ready{0};
+        bool openA = false, openB = false;
+        auto open = [&](PreferenceStore& s, bool& ok) {
+            ++ready;
+            while (ready < 2) {
+            }
+            ok = s.Open(file);
+        };
+        std::thread ta(open, std::ref(a), std::ref(openA)), tb(open, std::ref(b), std::ref(openB));
+        ta.join();
+        tb.join();
+        ASSERT_TRUE(openA && openB);
+        a.SetInt("a", 1);
+        b.SetInt("b", 2);
+        a.Close();
+        b.Close();
+        PreferenceStore check;
+        ASSERT_TRUE(check.Open(file));
+        EXPECT_EQ(check.GetInt("a"), 1);
+        EXPECT_EQ(check.GetInt("b"), 2);
+    }
+    EXPECT_TRUE(BrokenFiles().empty());
+}
+
+TEST_F(PreferenceStoreTest, KeysThatAreNotUtf8AreRefusedAndOldOnesStillDump) {
+    PreferenceStore s;
+    ASSERT_TRUE(s.Open(path_));
+    for (const std::string bad : {std::string("\xff"), std::string("a\xc3"), std::string("\xc0\xaf"),
+                                  std::string("\xed\xa0\x80")}) {
+        s.SetInt(bad, 1);
+        EXPECT_FALSE(s.HasKey(bad)) << bad.size();
+    }
+    s.SetInt("ключ", 2);
+    EXPECT_TRUE(s.HasKey("ключ"));
+    s.Close();
+    // A key written before keys were checked.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES (CAST(x'ff41' AS TEXT), 0, 5)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(s.Open(path_));
+    std::string text;
+    ASSERT_NO_THROW(text = s.ToJson().dump());
+    auto j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["\xef\xbf\xbd" "A"]["value"], 5);
+    EXPECT_EQ(j["ключ"]["value"], 2);
+}

@@ -17,6 +17,22 @@ extern "C" void OnSignal(int) {
     if (g_stop) g_stop->store(true);
 }
 
+// The whole text as a number in [lo, hi]; anything else is refused, never
+// wrapped into another value.
+int Whole(const std::string& option, const std::string& text, long lo, long hi) {
+    std::size_t used = 0;
+    long v = 0;
+    try {
+        v = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || v < lo || v > hi)
+        throw std::runtime_error(option + ": expected a whole number from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi) + ", got '" + text + "'");
+    return int(v);
+}
+
 int Serve(const std::vector<std::string>& args) {
     ServerOptions opt;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -26,11 +42,11 @@ int Serve(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--root") opt.root = value();
-        else if (a == "--port") opt.port = std::stoi(value());
-        else if (a == "--delay-ms") opt.delayMs = std::stoi(value());
-        else if (a == "--fail-every") opt.failEvery = std::stoi(value());
-        else if (a == "--cut-every") opt.cutEvery = std::stoi(value());
-        else if (a == "--reset-every") opt.resetEvery = std::stoi(value());
+        else if (a == "--port") opt.port = Whole(a, value(), 0, 65535);
+        else if (a == "--delay-ms") opt.delayMs = Whole(a, value(), 0, 3600000);
+        else if (a == "--fail-every") opt.failEvery = Whole(a, value(), 0, 1000000);
+        else if (a == "--cut-every") opt.cutEvery = Whole(a, value(), 0, 1000000);
+        else if (a == "--reset-every") opt.resetEvery = Whole(a, value(), 0, 1000000);
         else if (a == "--verbose") opt.verbose = true;
         else throw std::runtime_error("unknown option " + a);
     }
