@@ -145,3 +145,15 @@ TEST_F(ContentServerTest, RefusesARootThatIsNotAFolder) {
 }
 
 }  // namespace
+
+TEST(ContentServer, OutOfRangeOrMalformedNumbersAreRefused) {
+    TempDir root("serve_ports");
+    for (const char* port : {"99999", "65536", "-1", "80x", ""}) {
+        SCOPED_TRACE(port);
+        RunResult r = RunContentTool({"serve", "--root", root.path().string(), "--port", port});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("--port"), std::string::npos) << r.err;
+    }
+    RunResult r = RunContentTool({"serve", "--root", root.path().string(), "--port", "0", "--delay-ms", "1e3"});
+    EXPECT_EQ(r.exitCode, 2);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "analytics/FlurryMsg.h"
+#include "analytics/FlurryNetwork.h"
 #include "analytics/TestGroups.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -68,6 +71,28 @@ TEST_F(GameCommonTest, CoinsAndBonusAddWithoutBounds) {
     MPlayerPrefs::SetInt("Reward Bonus", 4);
     GameCommon::AddBonus(1);
     EXPECT_EQ(GameCommon::bonus(), 5);
+}
+
+TEST_F(GameCommonTest, CountersStopAtTheIntRange) {
+    struct Case {
+        const char* key;
+        int start;
+        void (*add)();
+        int expected;
+    } cases[] = {
+        {"Reward Bonus", INT_MAX, [] { GameCommon::AddBonus(1); }, INT_MAX},
+        {"Total_LevelPass", INT_MAX - 1, [] { GameCommon::AddTotalLevelPass(5); }, INT_MAX},
+        {"Total_AdsCount", INT_MAX, [] { GameCommon::AddTotalAdsCount(1); }, INT_MAX},
+        {"Total Coin", INT_MAX, [] { GameCommon::AddCoin(100); }, INT_MAX},
+        {"Total Coin", INT_MIN + 1, [] { GameCommon::AddCoin(-100); }, INT_MIN},
+        {"CountOpenGame", INT_MAX, [] { analytics::FlurryNetwork::AddOpenCount(); }, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        MPlayerPrefs::SetInt(c.key, c.start);
+        c.add();
+        EXPECT_EQ(MPlayerPrefs::GetInt(c.key), c.expected);
+    }
 }
 
 TEST_F(GameCommonTest, SpecialPicturesStopAtTheListLength) {
