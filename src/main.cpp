@@ -1,4 +1,5 @@
 // quibbly: command line, settings and the frame loop.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(data, ec);
     if (ec) Fail("--data-dir: cannot create " + data.string());
+    SetLogRotation(std::uintmax_t(std::max(0.0, settings.GetFloat("log_max_bytes", 2 << 20))),
+                   settings.GetInt("log_keep_files", 3));
     SetLogFile((data / "quibbly.log").string());
     if (opt.headless) SetLogQuiet(settings.GetBool("quiet", true));
 

@@ -1,5 +1,6 @@
 #include "analytics/ServiceClients.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Rotate.h"
 #include "engine/Settings.h"
 
 namespace analytics {
@@ -22,21 +24,36 @@ void ServiceLog::Write(const std::string& event, const Params& params) {
     std::filesystem::path file = engine::Resources::Get().PersistentPath("analytics/" + service_ + ".jsonl");
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
+    auto& settings = engine::Settings::Get();
+    engine::RotateIfFull(file, std::uintmax_t(std::max(0.0, settings.GetFloat("analytics_max_bytes", 1 << 20))),
+                         settings.GetInt("analytics_keep_files", 3));
     std::ofstream out(file, std::ios::app);
-    if (out) out << line.dump() << "\n";
+    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     else engine::LogWarning("analytics: cannot write " + file.string());
     line.erase("time");
     sent_.push_back(std::move(line));
+    ++total_;
+    // A long session must not grow without bound; the files hold everything.
+    std::size_t cap = std::size_t(std::max(1, settings.GetInt("analytics_memory_events", 1000)));
+    while (sent_.size() > cap) sent_.pop_front();
+}
+
+std::size_t ServiceLog::sentCount() const {
+    std::lock_guard lock(mutex_);
+    return total_;
 }
 
 nlohmann::json ServiceLog::Sent() const {
     std::lock_guard lock(mutex_);
-    return nlohmann::json(sent_);
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& e : sent_) out.push_back(e);
+    return out;
 }
 
 void ServiceLog::ClearSent() {
     std::lock_guard lock(mutex_);
     sent_.clear();
+    total_ = 0;
 }
 
 AnalyticsClient& AnalyticsClient::Get() {

@@ -1,7 +1,10 @@
 #pragma once
 // Stand-ins for the three outside services the game reports to. Each appends
-// one JSON line per event to analytics/<service>.jsonl in the data folder and
-// keeps this run's events in memory for the headless dump.
+// one JSON line per event to analytics/<service>.jsonl in the data folder
+// (rotated past the "analytics_max_bytes" setting, "analytics_keep_files" old
+// files kept) and keeps this run's latest events in memory for the headless
+// dump (at most the "analytics_memory_events" setting's number).
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,15 +21,18 @@ class ServiceLog {
 public:
     explicit ServiceLog(std::string service) : service_(std::move(service)) {}
     void Write(const std::string& event, const Params& params);
-    // This run's events, oldest first: {"event": ..., "params": {...}}.
+    // This run's latest events, oldest first: {"event": ..., "params": {...}}.
     nlohmann::json Sent() const;
+    // Events sent this run, including those no longer held in memory.
+    std::size_t sentCount() const;
     void ClearSent();
     const std::string& service() const { return service_; }
 
 private:
     std::string service_;
     mutable std::mutex mutex_;
-    std::vector<nlohmann::json> sent_;
+    std::deque<nlohmann::json> sent_;
+    std::size_t total_ = 0;
 };
 
 // The analytics service: started with an API key, logs events with a

@@ -374,7 +374,7 @@ TEST_F(PreferenceStoreTest, TwoStoresOpeningOneNewFileAtOnceBothKeepIt) {
 TEST_F(PreferenceStoreTest, KeysThatAreNotUtf8AreRefusedAndOldOnesStillDump) {
     PreferenceStore s;
     ASSERT_TRUE(s.Open(path_));
-    for (const std::string bad : {std::string("\xff"), std::string("a\xc3"), std::string("\xc0\xaf"),
+    for (const std::string& bad : {std::string("\xff"), std::string("a\xc3"), std::string("\xc0\xaf"),
                                   std::string("\xed\xa0\x80")}) {
         s.SetInt(bad, 1);
         EXPECT_FALSE(s.HasKey(bad)) << bad.size();
