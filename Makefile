@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 SEED       ?= 1
 
-.PHONY: all deps configure build content test run asan bench clean
+.PHONY: all deps configure build content test run asan bench fuzz soak clean
 
 all: build
 
@@ -32,6 +32,13 @@ run: content
 asan:
 	@$(MAKE) --no-print-directory BUILD=build-asan BUILD_TYPE=Debug \
 	  CMAKE_FLAGS="-DQUIBBLY_SANITIZE=ON -DQUIBBLY_BENCH=OFF" test
+
+# The fuzz targets for longer than the test run gives them (clang needed).
+FUZZ_SECONDS ?= 300
+fuzz: build
+	@for t in picture_list level_config manifest cipher_text script; do echo "== fuzz_$$t"; \
+	  ASAN_OPTIONS=detect_leaks=0 bash scripts/fuzz.sh $(BUILD)/fuzz/fuzz_$$t fuzz/corpus/$$t $(BUILD)/fuzz/work/$$t $(FUZZ_SECONDS) \
+	  || exit 1; done
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -109,8 +109,8 @@ std::map<std::string, CommandDef>& Commands() {
         c["drag"] = {[](const ScriptLine& l) -> std::string {
                          if (auto e = Numbers(5)(l); !e.empty()) return e;
                          double secs;
-                         if (!ScriptRunner::ParseSeconds(l.args[4], secs))
-                             return "drag: the duration must be 0 to 1000000 seconds";
+                         if (!ScriptRunner::ParseSeconds(l.args[4], secs, ScriptRunner::kMaxGestureSeconds))
+                             return "drag: the duration must be 0 to 60 seconds";
                          return "";
                      },
                      [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
@@ -145,8 +145,8 @@ std::map<std::string, CommandDef>& Commands() {
                           double secs;
                           if (!ScriptRunner::ParseFloat(l.args[2], scale) || scale <= 0)
                               return "pinch: the scale must be above 0";
-                          if (!ScriptRunner::ParseSeconds(l.args[3], secs))
-                              return "pinch: the duration must be 0 to 1000000 seconds";
+                          if (!ScriptRunner::ParseSeconds(l.args[3], secs, ScriptRunner::kMaxGestureSeconds))
+                              return "pinch: the duration must be 0 to 60 seconds";
                           return "";
                       },
                       [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
@@ -295,8 +295,8 @@ bool ScriptRunner::ParseFloat(const std::string& s, float& out) {
     return true;
 }
 
-bool ScriptRunner::ParseSeconds(const std::string& s, double& out) {
-    return ParseNumber(s, out) && out >= 0 && out <= kMaxSeconds;
+bool ScriptRunner::ParseSeconds(const std::string& s, double& out, double most) {
+    return ParseNumber(s, out) && out >= 0 && out <= most;
 }
 
 bool ScriptRunner::ParseInt(const std::string& s, long long& out) {

@@ -69,13 +69,15 @@ public:
     // The longest span one command may ask for, in game seconds (a frame count
     // must fit an int).
     static constexpr double kMaxSeconds = 1e6;
+    // Gestures queue one action a frame, so theirs is much shorter.
+    static constexpr double kMaxGestureSeconds = 60;
 
     // Helpers for commands: the whole text must be the number.
     static bool ParseNumber(const std::string& s, double& out);
     // A number that fits a float (tiny ones read as 0).
     static bool ParseFloat(const std::string& s, float& out);
-    // A number of seconds from 0 to kMaxSeconds.
-    static bool ParseSeconds(const std::string& s, double& out);
+    // A number of seconds from 0 to `most`.
+    static bool ParseSeconds(const std::string& s, double& out, double most = kMaxSeconds);
     static bool ParseInt(const std::string& s, long long& out);
     static std::vector<std::string> Tokenize(const std::string& line, std::string& error);
 

@@ -159,8 +159,8 @@ void RegisterPlayScript() {
             if (l.args[1] != "1" && l.args[1] != "2") return "pinchdiff: the picture must be 1 or 2";
             if (!engine::ScriptRunner::ParseFloat(l.args[2], scale) || scale <= 0)
                 return "pinchdiff: the scale must be a number above 0";
-            if (!engine::ScriptRunner::ParseSeconds(l.args[3], secs))
-                return "pinchdiff: the duration must be 0 to 1000000 seconds";
+            if (!engine::ScriptRunner::ParseSeconds(l.args[3], secs, engine::ScriptRunner::kMaxGestureSeconds))
+                return "pinchdiff: the duration must be 0 to 60 seconds";
             return "";
         },
         [](engine::ScriptRunner& r, const engine::ScriptLine& l, std::vector<engine::ScriptRunner::Action>& out) {
@@ -169,7 +169,7 @@ void RegisterPlayScript() {
             float scale = 1;
             double secs = 0;
             engine::ScriptRunner::ParseFloat(l.args[2], scale);
-            engine::ScriptRunner::ParseSeconds(l.args[3], secs);
+            engine::ScriptRunner::ParseSeconds(l.args[3], secs, engine::ScriptRunner::kMaxGestureSeconds);
             int frames = std::max(1, r.FramesFor(secs));
             engine::Engine* e = &r.engine();
             auto centre = std::make_shared<engine::Vec2>();
