@@ -40,6 +40,11 @@ fuzz: build
 	  ASAN_OPTIONS=detect_leaks=0 bash scripts/fuzz.sh $(BUILD)/fuzz/fuzz_$$t fuzz/corpus/$$t $(BUILD)/fuzz/work/$$t $(FUZZ_SECONDS) \
 	  || exit 1; done
 
+# The memory soak with thousands of levels in one process (figure in bench/README.md).
+SOAK_LEVELS ?= 3000
+soak: content
+	@QUIBBLY_SOAK_LEVELS=$(SOAK_LEVELS) $(BUILD)/tests/SoakTest
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 

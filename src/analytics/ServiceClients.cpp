@@ -34,7 +34,7 @@ void ServiceLog::Write(const std::string& event, const Params& params) {
     sent_.push_back(std::move(line));
     ++total_;
     // A long session must not grow without bound; the files hold everything.
-    std::size_t cap = std::size_t(std::max(1, settings.GetInt("analytics_memory_events", 1000)));
+    std::size_t cap = std::size_t(std::max(1, settings.GetInt("analytics_memory_events", 256)));
     while (sent_.size() > cap) sent_.pop_front();
 }
 

@@ -1,7 +1,10 @@
 #include "engine/Script.h"
 
 #include <cctype>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <fstream>
@@ -438,6 +441,13 @@ nlohmann::json ScriptRunner::Dump() const {
     j["panels"] = nlohmann::json::array();
     for (auto& [name, provider] : Providers()) provider(j);
     j["prefs"] = PreferenceStore::Default().ToJson();
+    // What a long run holds in memory (resident set, from the kernel).
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    j["process"]["residentKB"] = resident * (sysconf(_SC_PAGESIZE) / 1024);
     return j;
 }
 

@@ -74,6 +74,11 @@ void LoopbackServer::SetRoute(const std::string& path, Route route) {
     routes_[path] = std::move(route);
 }
 
+void LoopbackServer::SetFallback(Route route) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(route);
+}
+
 std::string LoopbackServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
@@ -126,11 +131,12 @@ void LoopbackServer::Serve(int fd) {
     auto sp2 = sp1 == std::string::npos ? sp1 : request.find(' ', sp1 + 1);
     if (sp2 != std::string::npos) path = request.substr(sp1 + 1, sp2 - sp1 - 1);
 
-    Route route{404, "not found"};
+    Route route;
     bool stopped = false;
     {
         std::unique_lock lock(mutex_);
         ++hits_[path];
+        route = fallback_;
         if (auto it = routes_.find(path); it != routes_.end()) route = it->second;
         if (route.gather > 0) {
             ++waiting_[path];

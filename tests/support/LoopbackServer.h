@@ -39,6 +39,8 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     void SetRoute(const std::string& path, Route route);
+    // The answer to every path without a route of its own (404 unless set).
+    void SetFallback(Route route);
     int port() const { return port_; }
     std::string Url(const std::string& path) const;
     // Requests seen for a path so far.
@@ -60,6 +62,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, Route> routes_;
+    Route fallback_{404, "not found"};
     std::map<std::string, int> hits_;
     std::map<std::string, int> waiting_;
     std::vector<std::thread> workers_;
