@@ -5,11 +5,14 @@
 #include "content/WebUtil.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "state/ContentCheck.h"
 
 namespace content {
 
 void GetUpdateJson::OnStart() {
-    auto request = engine::HttpClient::Get().Get(ContentUrl(ServerPath::UpdatePromptUrl));
+    engine::HttpLimits limits;
+    limits.maxBodyBytes = state::ContentLimits::FromSettings().maxTextBytes;
+    auto request = engine::HttpClient::Get().Get(ContentUrl(ServerPath::UpdatePromptUrl), limits);
     StartRoutine(WebUtil::DoServerRequest(
         request,
         [request](bool ok) {
@@ -18,7 +21,7 @@ void GetUpdateJson::OnStart() {
                 return;
             }
             UpdatePanel::updatejson = request->text();
-            engine::Log(UpdatePanel::updatejson);
+            engine::Log("update manifest: " + std::to_string(UpdatePanel::updatejson.size()) + " bytes");
             UpdatePanel::ManifestArrived();
         },
         1.0f));

@@ -13,7 +13,8 @@ namespace content {
 bool UpdateJson::Parse(const std::string& text, UpdateJson& out) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
-    engine::Log(j.dump());
+    // The size, not the document: writing a deeply nested one back out recurses.
+    engine::Log("update manifest of " + std::to_string(text.size()) + " bytes");
     UpdateJson r;
     if (auto u = j.find("Update"); u != j.end() && u->is_object()) {
         ReadString(*u, "NewAppID", r.Update.NewAppID);

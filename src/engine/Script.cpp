@@ -1,6 +1,7 @@
 #include "engine/Script.h"
 
 #include <cctype>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -448,6 +449,10 @@ nlohmann::json ScriptRunner::Dump() const {
         std::fclose(f);
     }
     j["process"]["residentKB"] = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    // Live heap blocks: unlike the resident set, not kept up by freed memory
+    // the allocator holds on to.
+    struct mallinfo2 heap = mallinfo2();
+    j["process"]["heapKB"] = (heap.uordblks + heap.hblkhd) / 1024;
     return j;
 }
 

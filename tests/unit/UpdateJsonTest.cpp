@@ -26,6 +26,14 @@ TEST(UpdateJson, ReadsRulesInOrderWithDefaults) {
     EXPECT_FALSE(UpdateJson::Parse("oops", empty));
 }
 
+TEST(UpdateJson, DeeplyNestedDocumentReadsWithoutRecursingOnIt) {
+    std::string deep = "{\"Update\":{\"NewAppID\":\"x\"},\"junk\":" + std::string(300000, '[') +
+                       std::string(300000, ']') + "}";
+    UpdateJson r;
+    ASSERT_TRUE(UpdateJson::Parse(deep, r));
+    EXPECT_EQ(r.Update.NewAppID, "x");
+}
+
 TEST(UpdateJson, VersionCode) {
     struct Case {
         const char* version;
