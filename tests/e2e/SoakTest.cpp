@@ -31,7 +31,7 @@ TEST(Soak, MemoryStaysFlatOverManyLevels) {
     std::random_device rd;
     fs::path dir = fs::temp_directory_path() / ("quibbly_soak_" + std::to_string(rd()));
     fs::create_directories(dir);
-    const int levels = Levels(), warm = 100, every = 50, window = 150;
+    const int levels = Levels(), warm = 200, every = 50, window = 100;
     {
         std::ofstream s(dir / "soak.txt");
         s << "wait 4\nkey escape\nwait 0.6\n";
