@@ -245,3 +245,18 @@ TEST(CommandLine, TwoProcessesOnOneNewDataFolderBothKeepTheStore) {
         EXPECT_EQ(j["prefs"]["From_b"]["value"], 1);
     }
 }
+
+TEST(CommandLine, LogLeftLargeByAnEarlierRunIsRotatedAtStart) {
+    TempDir dir;
+    fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "quibbly.log") << std::string(50000, 'x') << "\n";
+    std::ofstream(data / "quibbly.log.1") << "older\n";
+    std::ofstream(dir.path / "s.txt") << "wait 1\nquit\n";
+    Result r = RunQuibbly("--headless --set log_max_bytes=20000 --set log_keep_files=2 --data-dir " + data.string() +
+                          " --script " + (dir.path / "s.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(fs::file_size(data / "quibbly.log.1"), 50001u);
+    EXPECT_EQ(fs::file_size(data / "quibbly.log.2"), 6u);
+    EXPECT_LT(fs::file_size(data / "quibbly.log"), 20000u + 4096u);
+}
