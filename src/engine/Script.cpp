@@ -1,15 +1,15 @@
 #include "engine/Script.h"
 
-#include <cctype>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "engine/DateTime.h"
