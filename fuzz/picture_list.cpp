@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What the check lets in reads as at least one safe id.
         if (lenient.empty()) __builtin_trap();
         for (auto& id : lenient)
-            if (!id.empty() && !state::IsSafePictureName(id) && id.find(',') == std::string::npos) __builtin_trap();
+            if (!state::IsSafePictureName(id)) __builtin_trap();
     }
     if (strictOk && strict.size() > lenient.size()) __builtin_trap();
     // Written lists read back unchanged.
