@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -12,6 +13,11 @@ namespace platform {
 
 namespace {
 int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+
+// Runs on the mixer's thread after every mixed block.
+void CountMixed(void* device, Uint8*, int len) {
+    static_cast<std::atomic<std::uint64_t>*>(device)->fetch_add(std::uint64_t(std::max(0, len)));
+}
 }  // namespace
 
 AudioDevice& AudioDevice::Get() {
@@ -37,12 +43,21 @@ bool AudioDevice::Open() {
         return false;
     }
     Mix_AllocateChannels(16);
+    // The mixer runs already: the blocks before the counter are a few
+    // milliseconds of silence.
+    SDL_LockAudio();
+    mixedBytes_ = 0;
+    Mix_SetPostMix(CountMixed, &mixedBytes_);
+    SDL_UnlockAudio();
     open_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    engine::Log(std::string("audio: mixer open on ") + (driver ? driver : "?"));
     return true;
 }
 
 void AudioDevice::Close() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         if (current_) Mix_FreeMusic(current_);
@@ -76,6 +91,7 @@ bool AudioDevice::PlayMusic(const std::string& clip, float volume, bool loop) {
     if (!ClipExists(clip)) return false;
     music_ = clip;
     musicVolume_ = volume;
+    ++musicStarts_;
     if (!open_) {
         engine::Log("audio (silent): music " + clip + " at " + std::to_string(volume));
         musicPlaying_ = true;
@@ -136,6 +152,30 @@ bool AudioDevice::PlayEffect(const std::string& clip, float volume) {
     SDL_UnlockAudio();
     if (channel < 0) engine::Log("audio: no free channel for " + clip);
     return true;
+}
+
+nlohmann::json AudioDevice::Describe() const {
+    nlohmann::json j;
+    j["open"] = open_;
+    const char* driver = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    j["driver"] = driver ? driver : "";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (open_ && Mix_QuerySpec(&rate, &format, &channels)) {
+        j["rate"] = rate;
+        j["channels"] = channels;
+        j["bits"] = SDL_AUDIO_BITSIZE(format);
+        j["float"] = SDL_AUDIO_ISFLOAT(format) != 0;
+        j["bigEndian"] = SDL_AUDIO_ISBIGENDIAN(format) != 0;
+    }
+    j["mixedBytes"] = mixedBytes();
+    j["music"] = music_;
+    j["musicPlaying"] = MusicPlaying();
+    j["musicVolume"] = musicVolume_;
+    j["musicStarts"] = musicStarts_;
+    j["effects"] = effectCount_;
+    j["lastEffect"] = lastEffect_;
+    return j;
 }
 
 void MusicPlayer::Play() { AudioDevice::Get().PlayMusic(clip, volume, loop); }

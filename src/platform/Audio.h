@@ -3,8 +3,12 @@
 // through SDL_mixer. Without an audio device (headless runs, CI) every call
 // still succeeds: it is logged and nothing is heard. Clips are resource paths
 // under the assets root ("Audio/click" finds Audio/click.wav).
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
@@ -28,6 +32,8 @@ public:
     void SetMusicVolume(float volume);
     const std::string& music() const { return music_; }
     float musicVolume() const { return musicVolume_; }
+    // Times a music clip was started since the process began.
+    int musicStarts() const { return musicStarts_; }
 
     // Plays a clip once over whatever is playing; false when the clip is missing.
     bool PlayEffect(const std::string& clip, float volume);
@@ -35,6 +41,12 @@ public:
     int effectCount() const { return effectCount_; }
     const std::string& lastEffect() const { return lastEffect_; }
     float lastEffectVolume() const { return lastEffectVolume_; }
+
+    // Bytes of mixed output handed to the device since it opened; on SDL's
+    // disk driver this is the length of the output file written so far.
+    std::uint64_t mixedBytes() const { return mixedBytes_.load(); }
+    // The device's state for script dumps: driver, output format, music, effects.
+    nlohmann::json Describe() const;
 
 private:
     AudioDevice() = default;
@@ -49,9 +61,11 @@ private:
     std::string music_;
     float musicVolume_ = 1;
     bool musicPlaying_ = false;  // what the silent device pretends
+    int musicStarts_ = 0;
     int effectCount_ = 0;
     std::string lastEffect_;
     float lastEffectVolume_ = 0;
+    std::atomic<std::uint64_t> mixedBytes_ = 0;  // written on the mixer's thread
 };
 
 // A music player, as the game's audio component holds one.

@@ -4,7 +4,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -109,8 +112,10 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             engine::LogError(std::string("platform: cannot create a renderer: ") + SDL_GetError());
             return nullptr;
         }
-        p->audioOpened_ = AudioDevice::Get().Open();
     }
+    // Headless runs stay silent unless asked; then the mixer opens on the
+    // driver SDL picks (SDL_AUDIODRIVER=disk writes the output to a file).
+    if (!headless || engine::Settings::Get().GetBool("headless_audio")) p->audioOpened_ = AudioDevice::Get().Open();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(p->sdl_, &info) == 0) p->rendererName_ = info.name;
     p->renderer_ = std::make_unique<Renderer>(p->sdl_);
@@ -281,6 +286,32 @@ void RegisterScriptCommands() {
                            },
                            0});
         });
+    // `listen SECONDS`: frames paced to the wall clock, so that the audio
+    // device, which plays in real time, hears what the game plays meanwhile.
+    engine::ScriptRunner::RegisterCommand(
+        "listen",
+        [](const engine::ScriptLine& line) -> std::string {
+            double s;
+            if (line.args.size() != 1 || !engine::ScriptRunner::ParseNumber(line.args[0], s) || s < 0 || s > 600)
+                return "listen takes a number of seconds (0 to 600)";
+            return "";
+        },
+        [](engine::ScriptRunner& runner, const engine::ScriptLine& line,
+           std::vector<engine::ScriptRunner::Action>& out) {
+            using clock = std::chrono::steady_clock;
+            double seconds = std::stod(line.args[0]);
+            int frames = runner.FramesFor(seconds);
+            auto start = std::make_shared<clock::time_point>();
+            const auto step = std::chrono::duration_cast<clock::duration>(
+                std::chrono::duration<double>(frames > 0 ? seconds / frames : 0));
+            for (int i = 0; i < frames; ++i)
+                out.push_back({[start, step, i] {
+                                   if (i == 0) *start = clock::now();
+                                   else std::this_thread::sleep_until(*start + step * i);
+                               },
+                               1});
+        });
+    engine::ScriptRunner::AddDumpProvider("audio", [](nlohmann::json& j) { j["audio"] = AudioDevice::Get().Describe(); });
 }
 
 }  // namespace platform

@@ -21,7 +21,7 @@ class Renderer;
 class Platform {
 public:
     // Headless: an offscreen surface with the software renderer, no window and
-    // no audio device. Otherwise a resizable window with an accelerated
+    // no audio device unless the "headless_audio" setting is on. Otherwise a resizable window with an accelerated
     // renderer when one is available. Null (logged) when neither can be made.
     static std::unique_ptr<Platform> Create(engine::Engine& engine, bool headless, int width = 540, int height = 960);
     ~Platform();
@@ -64,7 +64,9 @@ private:
 };
 
 // Registers the script command `shot NAME`: writes NAME.png of the current
-// frame into the "screenshot_dir" setting's folder (default: the working folder).
+// frame into the "screenshot_dir" setting's folder (default: the working folder);
+// `listen SECONDS`, frames stepped at the wall clock's pace; and the dump's
+// "audio" part.
 void RegisterScriptCommands();
 
 // A start-up error the player must see: a message box on a desktop (nothing

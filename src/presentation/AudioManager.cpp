@@ -13,25 +13,39 @@ void AudioManager::OnCreate() {
         engine::Node::Destroy(node());
         return;
     }
-    if (engine::Engine* e = node()->engine()) e->DontDestroyOnLoad(node());
+    if (engine::Engine* e = node()->engine()) {
+        e->DontDestroyOnLoad(node());
+        // A new player's music group is drawn after this component exists;
+        // each scene that comes up starts the music the group allows by then.
+        sceneChangedId_ = e->activeSceneChanged.AddListener([this](std::string, std::string) { InitBGM(); });
+    }
+    bgm.loop = true;
+    InitBGM();
+}
+
+void AudioManager::OnDestroy() {
+    if (engine::Engine* e = node()->engine(); e && sceneChangedId_) e->activeSceneChanged.RemoveListener(sceneChangedId_);
+    sceneChangedId_ = 0;
+}
+
+void AudioManager::ChooseMusic() {
     bgm.clip = bgm1;
     bgm.volume = presetVolume;
-    bgm.loop = true;
-    if (analytics::TestBGM::hasTest()) {
-        std::string group = analytics::TestBGM::GetType();
-        if (group == analytics::TestBGM::OPEN) {
-            bgm.volume = 0.3f;
-        } else if (group == analytics::TestBGM::CHANGE) {
-            bgm.clip = testBgm;
-            bgm.volume = 1.0f;
-        }
+    if (!analytics::TestBGM::hasTest()) return;
+    std::string group = analytics::TestBGM::GetType();
+    if (group == analytics::TestBGM::OPEN) {
+        bgm.volume = 0.3f;
+    } else if (group == analytics::TestBGM::CHANGE) {
+        bgm.clip = testBgm;
+        bgm.volume = 1.0f;
     }
-    InitBGM();
 }
 
 void AudioManager::InitBGM() {
     nowbgm = &bgm;
-    if (!nowbgm->isPlaying() && state::GameSettings::music()) nowbgm->Play();
+    if (nowbgm->isPlaying()) return;
+    ChooseMusic();
+    if (state::GameSettings::music()) nowbgm->Play();
 }
 
 void AudioManager::SwitchMusic() {
@@ -55,6 +69,12 @@ void AudioManager::PlaySound(const std::string& clip, float volume) {
 
 void AudioManager::PlayClick() {
     if (state::GameSettings::sound()) effectSound.PlayOneShot(click, 0.3f);
+}
+
+void EnsureAudioManager() {
+    engine::Engine* e = engine::Engine::current();
+    if (!e || AudioManager::single) return;
+    e->persistentRoot().AddChild("AudioManager")->AddComponent<AudioManager>();
 }
 
 }  // namespace presentation

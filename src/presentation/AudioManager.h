@@ -37,12 +37,21 @@ public:
     float presetVolume = 0.6f;
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     void PlaySound(const std::string& clip, float volume = 1);
     void PlayClick();
     void SwitchMusic();
     void SwitchSound();
     void InitBGM();
+
+private:
+    // The music test's clip and volume for the player's group.
+    void ChooseMusic();
+    int sceneChangedId_ = 0;
 };
+
+// Creates the app's audio component on the persistent root unless one exists.
+void EnsureAudioManager();
 
 }  // namespace presentation

@@ -6,6 +6,7 @@
 #include "content/DeliveryServices.h"
 #include "content/UpdatePanel.h"
 #include "play/PictureControl.h"
+#include "presentation/AudioManager.h"
 #include "presentation/LanguageService.h"
 #include "promo/PushManager.h"
 #include "ui/Purchaser.h"
@@ -34,6 +35,7 @@ void EnsurePersistentServices() {
     ads::EnsureAdServices();
     promo::EnsurePushManager();
     analytics::LogView::Ensure();
+    presentation::EnsureAudioManager();
 }
 
 }  // namespace state::links

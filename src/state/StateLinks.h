@@ -15,7 +15,7 @@ bool UpdateNeedsRemind();
 void InitUpdatePrompt();
 // The play controller runs a timed level.
 bool TimeLimitMode();
-// The persistent advert and purchase objects.
+// The persistent advert, purchase and audio objects.
 void EnsurePersistentServices();
 
 }  // namespace state::links

@@ -93,6 +93,24 @@ TEST_F(AudioManagerTest, TheMusicTestPicksClipAndVolume) {
     }
 }
 
+// A new player's music group is drawn after the audio component exists (it
+// is made with the loader); the next scene plays what the group chose.
+TEST_F(AudioManagerTest, AGroupDrawnLaterTakesEffectWithTheNextScene) {
+    state::MPlayerPrefs::DeleteKey("TestDefaultMusic");
+    state::GameSettings::SetMusicSwitch(false);
+    engine::Engine e;
+    e.RegisterScene("Next", [](engine::Node&) {});
+    AudioManager* audio = e.persistentRoot().AddChild("Audio")->AddComponent<AudioManager>();
+    EXPECT_FALSE(audio->bgm.isPlaying());
+    state::MPlayerPrefs::SetInt("TestDefaultMusic", 2);  // "CHANGE", which switches the music on
+    state::GameSettings::SetMusicSwitch(true);
+    e.LoadScene("Next");
+    for (int i = 0; i < 10 && e.activeSceneName() != "Next"; ++i) e.Step();
+    EXPECT_EQ(audio->bgm.clip, "Audio/testBgm");
+    EXPECT_TRUE(audio->bgm.isPlaying());
+    EXPECT_FLOAT_EQ(platform::AudioDevice::Get().musicVolume(), 1.0f);
+}
+
 TEST_F(AudioManagerTest, ASecondCopyGoesAndTheFirstSurvivesSceneChanges) {
     engine::Engine e;
     e.RegisterScene("A", [](engine::Node& root) { root.AddChild("Audio")->AddComponent<AudioManager>(); });

@@ -1,0 +1,143 @@
+// The real binary, headless, with the mixer kept on (headless_audio=1) on SDL's
+// disk audio driver: what the game plays lands in a raw file that the test
+// reads. The dumps give the mixed length at each point of the script, so a
+// stretch of the file can be matched to what happened on screen.
+#include <gtest/gtest.h>
+
+#include "support/GameRun.h"
+#include "support/Xvfb.h"
+
+using nlohmann::json;
+using testsupport::GameRun;
+
+namespace {
+
+// A player who won level 1 and stored the given switches; the next run
+// starts on the start screen at level 2.
+const char* kPrepare = R"(wait 4
+key escape
+wait 0.6
+tapdiff 0
+tapdiff 1
+tapdiff 2
+tapdiff 3
+tapdiff 4
+wait 3
+tap 540 1400
+wait 1
+pref "Music On" int %MUSIC%
+pref "Sound On" int %SOUND%
+quit
+)";
+
+// Start screen, then play level 2 to its win. The finds come within a few
+// milliseconds of each other; their sound is over 1.2 s later, while the
+// win's fanfare starts half a second after the last find and lasts 2 s.
+const char* kPlay = R"(wait 2
+dump start.json
+listen 0.6
+dump start_heard.json
+press PlayButton
+wait 3
+tapdiff 0
+tapdiff 1
+tapdiff 2
+tapdiff 3
+dump before_win.json
+tapdiff 4
+listen 2
+dump after_win.json
+quit
+)";
+
+std::string With(std::string text, const std::string& key, int value) {
+    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), std::to_string(value));
+    return text;
+}
+
+class GameAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GameRun::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
+    }
+    // Prepares the player, then plays kPlay on the disk driver.
+    void Play(GameRun& run, bool music, bool sound) {
+        ASSERT_EQ(run.Run(With(With(kPrepare, "%MUSIC%", music), "%SOUND%", sound)), 0) << run.Output();
+        ASSERT_EQ(run.Run(kPlay, {"--set", "headless_audio=1"},
+                          {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
+                  0)
+            << run.Output();
+        json start = run.Dump("start");
+        ASSERT_TRUE(start.is_object()) << run.Output();
+        ASSERT_EQ(start["audio"]["driver"], "disk") << run.Output();
+        ASSERT_EQ(start["audio"]["bits"], 16);
+        ASSERT_FALSE(start["audio"]["float"].get<bool>());
+        channels = start["audio"]["channels"].get<int>();
+        rate = start["audio"]["rate"].get<int>();
+        samples = testsupport::ReadSamples16(run.dir() / "out.raw");
+        ASSERT_FALSE(samples.empty());
+    }
+    // Sample index of a dump's point in the output, `seconds` later.
+    size_t At(const json& dump, double seconds = 0) const {
+        return size_t(dump["audio"]["mixedBytes"].get<double>() / 2 + seconds * rate * channels);
+    }
+    std::vector<short> samples;
+    int channels = 2, rate = 44100;
+};
+
+TEST_F(GameAudioTest, MusicPlaysOnTheStartScreenAndCarriesOnIntoTheGame) {
+    GameRun run("audio_music");
+    ASSERT_NO_FATAL_FAILURE(Play(run, true, false));
+    json start = run.Dump("start"), heard = run.Dump("start_heard"), won = run.Dump("after_win");
+    EXPECT_TRUE(start["scene"].get<std::string>().rfind("Start_", 0) == 0) << start["scene"];
+    EXPECT_EQ(start["audio"]["music"], "Audio/bgm1");
+    EXPECT_TRUE(start["audio"]["musicPlaying"].get<bool>());
+    EXPECT_GT(testsupport::Peak(samples, At(start), At(heard)), 1000) << "the start screen is silent";
+    // One music start for the whole run: the scene change did not restart it.
+    EXPECT_TRUE(won["scene"].get<std::string>().rfind("Game_", 0) == 0) << won["scene"];
+    EXPECT_TRUE(won["audio"]["musicPlaying"].get<bool>());
+    EXPECT_EQ(won["audio"]["musicStarts"], 1);
+    EXPECT_EQ(won["audio"]["effects"], 0) << "effects played with the sound off";
+}
+
+TEST_F(GameAudioTest, AWinIsHeardWithTheSoundOn) {
+    GameRun run("audio_win");
+    ASSERT_NO_FATAL_FAILURE(Play(run, false, true));
+    json start = run.Dump("start"), before = run.Dump("before_win"), won = run.Dump("after_win");
+    EXPECT_FALSE(start["audio"]["musicPlaying"].get<bool>());
+    EXPECT_EQ(testsupport::DumpedPref(won, "Level"), 3);
+    EXPECT_EQ(won["audio"]["lastEffect"], "Audio/pass");
+    EXPECT_GT(testsupport::Peak(samples, At(before, 1.25), At(won)), 1000) << "the win is silent";
+}
+
+TEST_F(GameAudioTest, BothSwitchesOffAreSilence) {
+    GameRun run("audio_off");
+    ASSERT_NO_FATAL_FAILURE(Play(run, false, false));
+    json won = run.Dump("after_win");
+    EXPECT_EQ(testsupport::DumpedPref(won, "Level"), 3);
+    EXPECT_GT(won["audio"]["mixedBytes"].get<double>(), 2.0 * rate);  // the device ran for seconds
+    EXPECT_EQ(testsupport::Peak(samples, 0, samples.size()), 0);
+}
+
+// The game as a player starts it, in a window (under Xvfb), plays its music
+// through the mixer: on the disk driver the file holds it.
+TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
+    if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    testsupport::XvfbDisplay xvfb;
+    ASSERT_TRUE(xvfb.Start());
+    xvfb.UseForSdl();
+    GameRun run("audio_window");
+    ASSERT_EQ(run.Run(With(With(kPrepare, "%MUSIC%", 1), "%SOUND%", 1)), 0) << run.Output();
+    std::filesystem::path out = run.dir() / "window.raw";
+    // 90 frames of the real clock: the loading screen and the start screen.
+    ASSERT_EQ(run.RunWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string(),
+                                                   "ASAN_OPTIONS=detect_leaks=0"}),
+              0)
+        << run.Output();
+    EXPECT_NE(run.Output().find("audio: mixer open on disk"), std::string::npos) << run.Output();
+    std::vector<short> heard = testsupport::ReadSamples16(out);
+    EXPECT_GT(heard.size(), size_t(rate * channels / 2)) << "less than half a second written";
+    EXPECT_GT(testsupport::Peak(heard, 0, heard.size()), 1000) << "the window run is silent";
+}
+
+}  // namespace
