@@ -27,6 +27,16 @@ tap 540 1400
 wait 1
 pref "Music On" int %MUSIC%
 pref "Sound On" int %SOUND%
+pref UITheme int %THEME%
+%MORE%
+quit
+)";
+
+// A short look at the first screen.
+const char* kLook = R"(wait 4
+dump start.json
+listen 0.5
+dump start_heard.json
 quit
 )";
 
@@ -50,21 +60,34 @@ dump after_win.json
 quit
 )";
 
-std::string With(std::string text, const std::string& key, int value) {
-    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), std::to_string(value));
+std::string With(std::string text, const std::string& key, const std::string& value) {
+    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
     return text;
 }
+
+struct Player {
+    bool music = false, sound = false;
+    int theme = 0;
+    std::string more = {};  // further script lines for the first run
+};
+
+std::string Prepare(const Player& p) {
+    std::string s = With(kPrepare, "%MUSIC%", p.music ? "1" : "0");
+    s = With(s, "%SOUND%", p.sound ? "1" : "0");
+    s = With(s, "%THEME%", std::to_string(p.theme));
+    return With(s, "%MORE%", p.more);
+}
+
+const std::vector<std::string> kHeadlessAudio = {"--set", "headless_audio=1"};
 
 class GameAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!GameRun::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
     }
-    // Prepares the player, then plays kPlay on the disk driver.
-    void Play(GameRun& run, bool music, bool sound) {
-        ASSERT_EQ(run.Run(With(With(kPrepare, "%MUSIC%", music), "%SOUND%", sound)), 0) << run.Output();
-        ASSERT_EQ(run.Run(kPlay, {"--set", "headless_audio=1"},
-                          {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
+    // Runs `script` on the disk driver and reads what it wrote.
+    void Listen(GameRun& run, const std::string& script, std::vector<std::string> args = kHeadlessAudio) {
+        ASSERT_EQ(run.Run(script, args, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
                   0)
             << run.Output();
         json start = run.Dump("start");
@@ -77,6 +100,11 @@ protected:
         samples = testsupport::ReadSamples16(run.dir() / "out.raw");
         ASSERT_FALSE(samples.empty());
     }
+    // Prepares the player, then plays kPlay.
+    void Play(GameRun& run, const Player& p) {
+        ASSERT_EQ(run.Run(Prepare(p)), 0) << run.Output();
+        ASSERT_NO_FATAL_FAILURE(Listen(run, kPlay));
+    }
     // Sample index of a dump's point in the output, `seconds` later.
     size_t At(const json& dump, double seconds = 0) const {
         return size_t(dump["audio"]["mixedBytes"].get<double>() / 2 + seconds * rate * channels);
@@ -87,7 +115,7 @@ protected:
 
 TEST_F(GameAudioTest, MusicPlaysOnTheStartScreenAndCarriesOnIntoTheGame) {
     GameRun run("audio_music");
-    ASSERT_NO_FATAL_FAILURE(Play(run, true, false));
+    ASSERT_NO_FATAL_FAILURE(Play(run, {.music = true, .sound = false}));
     json start = run.Dump("start"), heard = run.Dump("start_heard"), won = run.Dump("after_win");
     EXPECT_TRUE(start["scene"].get<std::string>().rfind("Start_", 0) == 0) << start["scene"];
     EXPECT_EQ(start["audio"]["music"], "Audio/bgm1");
@@ -100,9 +128,49 @@ TEST_F(GameAudioTest, MusicPlaysOnTheStartScreenAndCarriesOnIntoTheGame) {
     EXPECT_EQ(won["audio"]["effects"], 0) << "effects played with the sound off";
 }
 
+// The music follows the music test's group in both themes: the test clip at
+// full volume for "CHANGE", the normal one at 0.3 for "OPEN". A new player's
+// group is drawn after the audio component is made (the game's test mode
+// puts every new player in the test); the game scene plays what it chose.
+TEST_F(GameAudioTest, TheMusicTestChoosesTheMusicInBothThemes) {
+    struct Case {
+        const char* name;
+        int theme, group;  // group -1: a new player in test mode
+    };
+    const Case cases[] = {{"change_starlight", 0, 2}, {"open_flower", 1, 1}, {"new_player", 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run(std::string("audio_") + c.name);
+        std::vector<std::string> args = kHeadlessAudio;
+        if (c.group >= 0) {
+            ASSERT_EQ(run.Run(Prepare({.music = true, .theme = c.theme, .more = "pref TestDefaultMusic int " + std::to_string(c.group)})),
+                      0)
+                << run.Output();
+        } else {
+            // This seed draws a group that plays music ("CHANGE").
+            for (const char* a : {"--test-mode", "--seed", "5"}) args.push_back(a);
+        }
+        ASSERT_NO_FATAL_FAILURE(Listen(run, kLook, args));
+        json start = run.Dump("start"), heard = run.Dump("start_heard");
+        int group = testsupport::DumpedPref(start, "TestDefaultMusic");
+        ASSERT_GE(group, 0);
+        if (c.group >= 0) {
+            EXPECT_EQ(group, c.group);
+            EXPECT_EQ(start["scene"], "Start_" + std::to_string(c.theme));
+        } else {
+            ASSERT_GT(group, 0) << "the seed drew the silent group; pick another";
+            EXPECT_TRUE(start["scene"].get<std::string>().rfind("Game_", 0) == 0) << start["scene"];
+        }
+        EXPECT_TRUE(start["audio"]["musicPlaying"].get<bool>());
+        EXPECT_EQ(start["audio"]["music"], group == 2 ? "Audio/testBgm" : "Audio/bgm1");
+        EXPECT_FLOAT_EQ(start["audio"]["musicVolume"].get<float>(), group == 2 ? 1.0f : 0.3f);
+        EXPECT_GT(testsupport::Peak(samples, At(start), At(heard)), 500) << "no music";
+    }
+}
+
 TEST_F(GameAudioTest, AWinIsHeardWithTheSoundOn) {
     GameRun run("audio_win");
-    ASSERT_NO_FATAL_FAILURE(Play(run, false, true));
+    ASSERT_NO_FATAL_FAILURE(Play(run, {.music = false, .sound = true, .theme = 1}));
     json start = run.Dump("start"), before = run.Dump("before_win"), won = run.Dump("after_win");
     EXPECT_FALSE(start["audio"]["musicPlaying"].get<bool>());
     EXPECT_EQ(testsupport::DumpedPref(won, "Level"), 3);
@@ -112,7 +180,7 @@ TEST_F(GameAudioTest, AWinIsHeardWithTheSoundOn) {
 
 TEST_F(GameAudioTest, BothSwitchesOffAreSilence) {
     GameRun run("audio_off");
-    ASSERT_NO_FATAL_FAILURE(Play(run, false, false));
+    ASSERT_NO_FATAL_FAILURE(Play(run, {.music = false, .sound = false}));
     json won = run.Dump("after_win");
     EXPECT_EQ(testsupport::DumpedPref(won, "Level"), 3);
     EXPECT_GT(won["audio"]["mixedBytes"].get<double>(), 2.0 * rate);  // the device ran for seconds
@@ -127,7 +195,7 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     ASSERT_TRUE(xvfb.Start());
     xvfb.UseForSdl();
     GameRun run("audio_window");
-    ASSERT_EQ(run.Run(With(With(kPrepare, "%MUSIC%", 1), "%SOUND%", 1)), 0) << run.Output();
+    ASSERT_EQ(run.Run(Prepare({.music = true, .sound = true})), 0) << run.Output();
     std::filesystem::path out = run.dir() / "window.raw";
     // 90 frames of the real clock: the loading screen and the start screen.
     ASSERT_EQ(run.RunWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string(),
