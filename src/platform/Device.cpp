@@ -1,6 +1,7 @@
 #include "platform/Device.h"
 
 #include <spawn.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -41,20 +42,6 @@ bool HasControlCharacters(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-std::string PercentEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += char(c);
-        else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // Starts the opener directly (no shell, so the address is one argument).
 bool RunOpener(const std::string& url) {
     std::string opener = engine::Settings::Get().GetString("opener", "xdg-open");
@@ -91,12 +78,42 @@ bool Device::OpenURL(const std::string& url) {
     return RunOpener(url);
 }
 
+std::string Device::PercentEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += char(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Device::SystemDescription() {
+    utsname u{};
+    if (uname(&u) != 0) return "unknown";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+std::string Device::Model() {
+    utsname u{};
+    if (uname(&u) != 0) return "unknown";
+    return u.machine;
+}
+
 bool Device::OpenMail(const std::string& address, const std::string& subject, const std::string& body) {
+    return OpenMailEncoded(address, subject, PercentEncode(body));
+}
+
+bool Device::OpenMailEncoded(const std::string& address, const std::string& subject, const std::string& encodedBody) {
     if (address.empty() || HasControlCharacters(address) || address.find_first_of("?&/ ") != std::string::npos) {
         engine::LogWarning("open mail refused: " + address);
         return false;
     }
-    return OpenURL("mailto:" + address + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body));
+    return OpenURL("mailto:" + address + "?subject=" + PercentEncode(subject) + "&body=" + encodedBody);
 }
 
 bool Device::OpenStorePage(const std::string& packageId) {

@@ -17,6 +17,13 @@ public:
     static bool OpenURL(const std::string& url);
     // A new mail to `address` with subject and body (percent-encoded).
     static bool OpenMail(const std::string& address, const std::string& subject, const std::string& body);
+    // The same with a body that is percent-encoded already.
+    static bool OpenMailEncoded(const std::string& address, const std::string& subject, const std::string& encodedBody);
+    // Every byte but the unreserved ones (letters, digits, - _ . ~) as %XX.
+    static std::string PercentEncode(const std::string& s);
+    // The operating system ("Linux 6.1.0") and the machine ("x86_64").
+    static std::string SystemDescription();
+    static std::string Model();
     // The store page of an app: the setting "store_url" followed by the
     // package identifier.
     static bool OpenStorePage(const std::string& packageId);

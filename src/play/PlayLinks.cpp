@@ -14,16 +14,11 @@
 #include "state/GameCommon.h"
 #include "ui/CoinPanel.h"
 #include "ui/FailPanel.h"
+#include "ui/RatePanel.h"
 #include "ui/ShoppingPanel.h"
 #include "ui/SkipPanel.h"
 #include "ui/SuccessPanel.h"
 #include "ui/TimeoutPanel.h"
-
-// The rating panel comes with a later part of the game.
-#if __has_include("ui/RatePanel.h")
-#include "ui/RatePanel.h"
-#define PLAY_HAS_RATE 1
-#endif
 
 namespace play::links {
 
@@ -72,9 +67,7 @@ void UpdateCoin() {
 }
 
 void OpenRatePanel() {
-#ifdef PLAY_HAS_RATE
     if (ui::RatePanel::single) ui::RatePanel::single->Open();
-#endif
 }
 
 void ShowInterAd() {

@@ -41,6 +41,8 @@
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
 #include "ui/PauseButton.h"
+#include "ui/RatePanel.h"
+#include "ui/SettingPanel.h"
 
 namespace scenes {
 namespace {
@@ -460,6 +462,10 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
         albumControl->positionText = Label(Centered(albumCaption, "Position", {0, -22}, {360, 70}), "", 56,
                                            look.plateText, look.textOutline, look.night ? 3.f : 0.f);
     }
+    // The settings, between the pause button and the caption.
+    Node* settings = ui::BuildSettingButton(*top, options.theme, TopPos(214, 96));
+    settings->anchorMin = settings->anchorMax = {0.5f, 1};
+    settings->sizeDelta = {100, 100};
     if (Node* coins = ui::BuildCoinCounter(*top, options.theme)) {
         coins->anchorMin = coins->anchorMax = {0.5f, 1};
         Vec2 at = TopPos(888, 96);
@@ -560,6 +566,9 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     pc->specialSkipItem = sskip->node();
     pc->levelTextNode = caption;
 
+    // Like or dislike the picture: the button right of the found counter,
+    // its banner over the upper picture's top.
+    ui::BuildCommentBanner(*canvas, options.theme, MidPos(992, 292), MidPos(540, 410));
     ui::BuildGamePanels(*canvas, options.theme);
     BuildSwitchPanel(canvas, look);
     if (options.album) modes::BuildAlbumSuccessPanel(*canvas, options.theme);

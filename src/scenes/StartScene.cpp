@@ -18,7 +18,9 @@
 #include "tasks/DailyTask.h"
 #include "ui/CoinPanel.h"
 #include "ui/GamePanels.h"
+#include "ui/SettingPanel.h"
 #include "ui/ShoppingPanel.h"
+#include "ui/ThemePanel.h"
 #include "ui/UiArt.h"
 
 namespace scenes {
@@ -126,6 +128,9 @@ void BuildStartScene(engine::Node& root, int theme) {
     Node* coins = ui::BuildCoinCounter(*top, theme);
     coins->anchorMin = coins->anchorMax = {1, 1};
     coins->localPosition = {-200, -96, 0};
+    // The settings, top left.
+    Node* settings = ui::BuildSettingButton(*top, theme, {110, -96});
+    settings->anchorMin = settings->anchorMax = {0, 1};
 
     auto* motion = canvas->AddComponent<StartMenuMotion>();
     motion->breath = breath;
@@ -159,6 +164,7 @@ void BuildStartScene(engine::Node& root, int theme) {
     play::HintObject::Build(*canvas, theme);
     // Panels draw above the menu; the how-to-play panel goes after them.
     ui::BuildStartPanels(*canvas, theme);
+    ui::OpenThemeChangeOnStart(*canvas);
     guide::BuildGuidePanel(*canvas, theme);
 }
 

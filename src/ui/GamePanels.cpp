@@ -12,6 +12,8 @@
 #include "ui/PausePanel.h"
 #include "ui/Purchaser.h"
 #include "ui/QuitPanel.h"
+#include "ui/RatePanel.h"
+#include "ui/SettingPanel.h"
 #include "ui/ShoppingPanel.h"
 #include "ui/SkipPanel.h"
 #include "ui/SuccessPanel.h"
@@ -125,6 +127,8 @@ void BuildGamePanels(Node& canvas, int theme) {
     BuildSkipPanel(canvas, theme);
     BuildPausePanel(canvas, theme);
     BuildShopPanel(canvas, theme);
+    BuildSettingPanels(canvas, theme);
+    BuildRatePanel(canvas, theme);
     BuildAdSpinner(canvas, theme);
     TopLayers(canvas);
 }
@@ -135,6 +139,7 @@ void BuildStartPanels(Node& canvas, int theme) {
     AddPanelManager(canvas);
     BuildQuitPanel(canvas, theme);
     BuildShopPanel(canvas, theme);
+    BuildSettingPanels(canvas, theme);
     BuildAdSpinner(canvas, theme);
     TopLayers(canvas);
 }

@@ -8,9 +8,11 @@
 namespace ui {
 
 // Game scene: success (with its reward box and the guide's welcome gift),
-// failure, time-out, skip, pause, shop, spinner; the interstitial clock.
+// failure, time-out, skip, pause, shop, settings (with language, theme and
+// theme prompt), rating, spinner; the interstitial clock.
 void BuildGamePanels(engine::Node& canvas, int theme);
-// Start scene: quit and shop, spinner.
+// Start scene: quit, shop, settings (with language, theme and theme prompt),
+// spinner.
 void BuildStartPanels(engine::Node& canvas, int theme);
 
 // The advert spinner under `canvas`.

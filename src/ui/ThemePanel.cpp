@@ -1,0 +1,239 @@
+#include "ui/ThemePanel.h"
+
+#include "analytics/FlurryMsg.h"
+#include "analytics/TestGroups.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "presentation/CutAnim.h"
+#include "state/GameSettings.h"
+#include "state/MPlayerPrefs.h"
+#include "ui/GameLinks.h"
+#include "ui/Panel.h"
+#include "ui/PanelManager.h"
+#include "ui/SettingPanel.h"
+#include "ui/UiArt.h"
+
+namespace ui {
+
+using engine::Color;
+using engine::Node;
+
+namespace {
+
+const char* ThemeName(int theme) { return theme == 1 ? "Flower_Theme" : "Starlight_Theme"; }
+
+void LoadThemeScene(bool game) {
+    auto* cut = presentation::EnsureSceneTransition();
+    if (!cut) return;
+    if (game) cut->LoadScene_Game();
+    else cut->LoadScene_Start();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ ThemePanel
+
+void ThemePanel::OnCreate() {
+    ClaimSingle(this);
+    PanelManager::RegisterPanelSource("themePanel", [] { return PanelOf(ThemePanel::single); });
+    node()->SetActive(false);
+}
+
+void ThemePanel::OnShow() {
+    chosethemeID = state::GameSettings::GetUITheme();
+    MarkAgainst(chosethemeID);
+}
+
+void ThemePanel::MarkAgainst(int theme) {
+    for (ThemeChoseBtn* b : themeChoseBtns) b->SetMark(b->themeID == theme);
+}
+
+void ThemePanel::SetChoseTheme(int theme) {
+    chosethemeID = theme;
+    MarkAgainst(theme);
+}
+
+void ThemePanel::OnClickOk() {
+    links::PlayClick();
+    if (chosethemeID == state::GameSettings::GetUITheme()) {
+        ClosePanel();
+        return;
+    }
+    SetTheme(chosethemeID);
+}
+
+void ThemePanel::SetTheme(int theme) {
+    state::GameSettings::SetUITheme(theme);
+    analytics::TestUIChange2::Report_ThemeChoose(theme);
+    analytics::FlurryMsg::Report_ThemeChange(theme);
+    ReloadStartScene();
+}
+
+void ThemePanel::ReloadStartScene() { LoadThemeScene(false); }
+
+void ThemePanel::ClosePanel() {
+    if (PanelManager* m = PanelManager::single) m->CloseActivePanel();
+}
+
+void ThemeChoseBtn::OnCreate() {
+    if (auto* b = GetComponent<engine::Button>()) b->onClick.AddListener([this, life = life()] {
+            if (!life.expired()) OnClick();
+        });
+}
+
+void ThemeChoseBtn::OnClick() {
+    links::PlayClick();
+    if (themePanel) themePanel->SetChoseTheme(themeID);
+    engine::Log(std::string("OnClick ") + ThemeName(themeID));
+}
+
+void ThemeChoseBtn::SetMark(bool active) {
+    if (mark) mark->color = active ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0);
+}
+
+// ----------------------------------------------------------- ThemeChange
+
+void ThemeChange::OnCreate() {
+    ClaimSingle(this);
+    PanelManager::RegisterPanelSource("themeChange", [] { return PanelOf(ThemeChange::single); });
+    node()->SetActive(false);
+}
+
+void ThemeChange::Open() {
+    if (!analytics::TestUIChange2::hasTest() || state::MPlayerPrefs::HasKey(SettingPanel::kHasShowTheme)) return;
+    engine::Log("Open Theme");
+    if (PanelManager* m = PanelManager::single) m->OpenThemeChange(0.3f);
+    state::MPlayerPrefs::SetBool(SettingPanel::kHasShowTheme, true);
+}
+
+void ThemeChange::OnClickOK() {
+    links::PlayClick();
+    state::GameSettings::SetUITheme(targetTheme);
+    analytics::TestUIChange2::Report_ThemeChoose(targetTheme);
+    Reload();
+}
+
+void ThemeChange::Close() {
+    links::PlayClick();
+    if (PanelManager* m = PanelManager::single) m->CloseThemeChange(0.3f);
+    state::MPlayerPrefs::SetBool(SettingPanel::kHasShowTheme, true);
+}
+
+void ThemeChange::Reload() { LoadThemeScene(links::PictureControlExists()); }
+
+// ----------------------------------------------------------- toggle looks
+
+void ToggleChange::OnCreate() {
+    if (bg) bg->color = Color(1, 1, 1, 0);
+    if (auto* t = GetComponent<engine::Toggle>()) t->onValueChanged.AddListener([this, life = life()](bool on) {
+            if (!life.expired()) Apply(on);
+        });
+}
+
+// The scene sets `bg` after creation: its first frame shows the state then.
+void ToggleChange::OnStart() {
+    auto* t = GetComponent<engine::Toggle>();
+    Apply(t && t->isOn());
+}
+
+void ToggleChange::Apply(bool on) {
+    if (bg) bg->color = on ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0);
+}
+
+void ToggleChange_theme2::OnCreate() {
+    if (auto* t = GetComponent<engine::Toggle>()) t->onValueChanged.AddListener([this, life = life()](bool on) {
+            if (!life.expired()) Apply(on);
+        });
+}
+
+void ToggleChange_theme2::OnShow() {
+    if (name) name->color = normalColor;
+    if (auto* t = GetComponent<engine::Toggle>()) Apply(t->isOn());
+}
+
+void ToggleChange_theme2::Apply(bool on) {
+    if (name) name->color = on ? choseColor : normalColor;
+    if (greenMark) greenMark->SetActive(on);
+}
+
+// ----------------------------------------------------------------- scene
+
+Node* BuildThemePanel(Node& canvas, int theme) {
+    Node* n = art::AddNode(&canvas, "ThemePanel", {920, 1180});
+    art::AddImage(n, art::Sprite(theme, "panel_bg.png"));
+    n->AddComponent<Panel>();
+    auto* panel = n->AddComponent<ThemePanel>();
+    auto life = panel->life();
+    art::AddRibbon(n, theme, "Start", "Theme_Title", 530);
+    art::AddButton(n, "Close", art::Sprite(theme, "btn_close.png"), {120, 120}, {400, 520}, [panel, life] {
+        if (!life.expired()) panel->ClosePanel();
+    });
+    struct Choice {
+        int id;
+        const char* preview;
+        const char* key;
+        float x;
+    };
+    for (const Choice& c : {Choice{0, "theme_preview_starlight.png", "Theme_Starlight", -205},
+                            Choice{1, "theme_preview_flower.png", "Theme_Flower", 205}}) {
+        // One group per theme, so that each button keeps its class's name.
+        Node* group = art::AddNode(n, ThemeName(c.id), {340, 580}, {c.x, 60});
+        engine::Button* b = art::AddButton(group, "ThemeChoseBtn", art::CommonSprite(c.preview), {340, 580}, {}, {});
+        auto* chose = b->node()->AddComponent<ThemeChoseBtn>();
+        chose->themePanel = panel;
+        chose->themeID = c.id;
+        chose->mark = art::AddSprite(b->node(), "Mark", art::Sprite(theme, "check_mark.png"), {90, 90}, {130, 250})
+                          ->GetComponent<engine::Image>();
+        art::AddLocalText(art::AddNode(b->node(), "Text", {340, 80}, {0, -345}), "Start", c.key, 50, theme, true);
+        panel->themeChoseBtns.push_back(chose);
+    }
+    auto* ok = art::AddButton(n, "OK", art::Sprite(theme, "btn_primary.png"), {420, 150}, {0, -480}, [panel, life] {
+        if (!life.expired()) panel->OnClickOk();
+    });
+    art::AddLocalText(art::AddNode(ok->node(), "Text", {360, 100}, {0, 8}), "Common", "Btn_OK", 56, theme, true)->color =
+        Color::White();
+    return n;
+}
+
+Node* BuildThemeChange(Node& canvas, int theme) {
+    Node* n = art::AddNode(&canvas, "ThemeChange", {920, 760});
+    art::AddImage(n, art::Sprite(theme, "panel_small.png"));
+    n->AddComponent<Panel>();
+    auto* prompt = n->AddComponent<ThemeChange>();
+    prompt->targetTheme = theme == 1 ? 0 : 1;
+    auto life = prompt->life();
+    art::AddRibbon(n, theme, "Start", "ThemeChange_Title", 330);
+    art::AddLocalText(art::AddNode(n, "Text", {520, 330}, {-150, 50}), "Start", "ThemeChange_Text", 44, theme);
+    art::AddSprite(n, "Preview",
+                   art::CommonSprite(prompt->targetTheme == 1 ? "theme_preview_flower.png" : "theme_preview_starlight.png"),
+                   {170, 290}, {300, 50});
+    auto* ok = art::AddButton(n, "OK", art::Sprite(theme, "btn_primary.png"), {360, 150}, {200, -250}, [prompt, life] {
+        if (!life.expired()) prompt->OnClickOK();
+    });
+    art::AddLocalText(art::AddNode(ok->node(), "Text", {300, 100}, {0, 8}), "Common", "Btn_OK", 56, theme, true)->color =
+        Color::White();
+    auto* later = art::AddButton(n, "Later", art::Sprite(theme, "btn_secondary.png"), {360, 150}, {-200, -250}, [prompt, life] {
+        if (!life.expired()) prompt->Close();
+    });
+    art::AddLocalText(art::AddNode(later->node(), "Text", {300, 100}, {0, 8}), "Common", "Btn_Later", 56, theme, true)
+        ->color = Color::White();
+    return n;
+}
+
+namespace {
+
+// Offers the theme prompt a moment after the start screen has come up.
+class ThemeChangeOnStart : public engine::Behaviour {
+public:
+    void OnStart() override {
+        Invoke("OpenThemeChange", 1.0f, [] {
+            if (ThemeChange::single) ThemeChange::single->Open();
+        });
+    }
+};
+
+}  // namespace
+
+void OpenThemeChangeOnStart(Node& canvas) { canvas.AddComponent<ThemeChangeOnStart>(); }
+
+}  // namespace ui
