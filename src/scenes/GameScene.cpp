@@ -43,6 +43,7 @@
 #include "ui/PauseButton.h"
 #include "ui/RatePanel.h"
 #include "ui/SettingPanel.h"
+#include "ui/ThemePanel.h"
 
 namespace scenes {
 namespace {
@@ -570,6 +571,7 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     // its banner over the upper picture's top.
     ui::BuildCommentBanner(*canvas, options.theme, MidPos(992, 292), MidPos(540, 410));
     ui::BuildGamePanels(*canvas, options.theme);
+    ui::OpenThemeChangeOnStart(*canvas);
     BuildSwitchPanel(canvas, look);
     if (options.album) modes::BuildAlbumSuccessPanel(*canvas, options.theme);
     guide::BuildGameGuide(*canvas, options.theme);

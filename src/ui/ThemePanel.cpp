@@ -222,11 +222,14 @@ Node* BuildThemeChange(Node& canvas, int theme) {
 
 namespace {
 
-// Offers the theme prompt a moment after the start screen has come up.
+// Offers the theme prompt a moment after the screen has come up, unless the
+// player is already leaving it.
 class ThemeChangeOnStart : public engine::Behaviour {
 public:
     void OnStart() override {
         Invoke("OpenThemeChange", 1.0f, [] {
+            auto* cut = presentation::CutAnim::single;
+            if (cut && cut->loading) return;
             if (ThemeChange::single) ThemeChange::single->Open();
         });
     }

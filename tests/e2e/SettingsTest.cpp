@@ -255,4 +255,78 @@ TEST_F(SettingsTest, CommentsMailAndPrivacyPage) {
     EXPECT_EQ(body.find_first_of(" &?\r"), std::string::npos) << body;
 }
 
+// The theme panel marks the current theme; OK without a change only closes
+// it, a change reloads the start scene in the other theme through the
+// transition, from the start screen and from the play screen.
+TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
+    const std::string theme = "press Top/SettingButton\nwait 1\npress SettingPanel/Content/Theme\nwait 1\n";
+    GameRun run("settings_theme");
+    ASSERT_EQ(run.Run(Prepare("pref UITheme int 0")), 0) << run.Output();
+    auto before = Events(run);
+    std::string script = "wait 2\n" + theme + "dump open.json\npress ThemePanel/OK\nwait 1\ndump same.json\n" +
+                         "press SettingPanel/Content/Theme\nwait 1\npress ThemePanel/Flower_Theme/ThemeChoseBtn\n"
+                         "dump chosen.json\npress ThemePanel/OK\nwait 6\ndump changed.json\n"
+                         "press PlayButton\nwait 3\n" + theme + "press ThemePanel/Starlight_Theme/ThemeChoseBtn\n"
+                         "press ThemePanel/OK\nwait 6\ndump from_game.json\nquit\n";
+    ASSERT_EQ(run.Run(script), 0) << run.Output();
+    json open = Dump(run, "open"), same = Dump(run, "same"), chosen = Dump(run, "chosen"), changed = Dump(run, "changed"),
+         fromGame = Dump(run, "from_game");
+    EXPECT_EQ(open["scene"], "Start_0");
+    EXPECT_EQ(open["panels"], json::array({"SettingPanel", "ThemePanel"}));
+    EXPECT_EQ(open["settings"]["themePanel"]["marks"], json::array({true, false}));
+    EXPECT_EQ(DumpedPref(open, "HasShowTheme"), 1);
+    EXPECT_EQ(same["scene"], "Start_0");
+    EXPECT_EQ(same["panels"], json::array({"SettingPanel"}));
+    EXPECT_EQ(chosen["settings"]["themePanel"]["marks"], json::array({false, true}));
+    EXPECT_EQ(changed["scene"], "Start_1");
+    EXPECT_EQ(changed["panels"], json::array());
+    EXPECT_EQ(DumpedPref(changed, "UITheme"), 1);
+    EXPECT_EQ(fromGame["scene"], "Start_0");
+    EXPECT_EQ(DumpedPref(fromGame, "UITheme"), 0);
+    auto events = Events(run);
+    for (const char* e : {"BasicInformation Theme=Grass", "BasicInformation Theme=Star"})
+        EXPECT_EQ(Count(events, e) - Count(before, e), 1) << e;
+}
+
+// The theme prompt is offered once, and only to the "TestUIChange2" group:
+// on the start screen its OK reloads the start scene, on the play screen the
+// play scene, each in the offered theme.
+TEST_F(SettingsTest, TheThemePromptIsOfferedOnceToItsGroup) {
+    struct Case {
+        const char* name;
+        int group;         // -1: not in the experiment
+        bool play;         // go to the play screen before the prompt comes
+        const char* scene; // after OK
+    };
+    const Case cases[] = {{"start", 0, false, "Start_1"}, {"game", 1, true, "Game_0"}, {"outside", -1, false, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run("settings_prompt");
+        std::string prefs = c.group < 0 ? "pref UITheme int 0"
+                                        : "pref TestUIChange2 int " + std::to_string(c.group) + "\npref UITheme int " +
+                                              std::to_string(c.group);
+        ASSERT_EQ(run.Run(Prepare(prefs)), 0) << run.Output();
+        std::string script = std::string(c.play ? "wait 2\npress PlayButton\nwait 4\n" : "wait 4\n") +
+                             "dump prompt.json\npress ThemeChange/OK\nwait 6\ndump after.json\nquit\n";
+        ASSERT_EQ(run.Run(script), 0) << run.Output();
+        json prompt = Dump(run, "prompt"), after = Dump(run, "after");
+        if (!c.scene) {
+            EXPECT_EQ(prompt["panels"], json::array());
+            EXPECT_EQ(after["scene"], "Start_0");
+            EXPECT_EQ(DumpedPref(after, "HasShowTheme"), -1);
+            continue;
+        }
+        EXPECT_EQ(prompt["panels"], json::array({"ThemeChange"}));
+        EXPECT_EQ(DumpedPref(prompt, "HasShowTheme"), 1);
+        EXPECT_EQ(after["scene"], c.scene);
+        EXPECT_EQ(DumpedPref(after, "UITheme"), 1 - c.group);
+        EXPECT_EQ(Count(Events(run), std::string("TestUIChange2 ") + (c.group ? "Grass" : "Star") + "_Change=" +
+                                         (c.group ? "Star" : "Grass")),
+                  1);
+        // Once only: the next start shows no prompt.
+        ASSERT_EQ(run.Run("wait 4\ndump next.json\nquit\n"), 0) << run.Output();
+        EXPECT_EQ(Dump(run, "next")["panels"], json::array());
+    }
+}
+
 }  // namespace

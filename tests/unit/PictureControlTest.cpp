@@ -80,6 +80,7 @@ TEST_F(PictureControlTest, UntimedPlayFailsOnTheFifthWrongTapTimedPlayOnlyCostsT
 }
 
 TEST_F(PictureControlTest, AWinStoresProgressAtOnceAndRewardsTwoSecondsLater) {
+    prefs().SetInt("RatePanelOpenCount", 1);  // level 4's rating prompt was answered
     StartAt(4);
     FindAll();
     EXPECT_FALSE(pc().isStart);
