@@ -1,5 +1,7 @@
 #include "ui/LanguagePanel.h"
 
+#include <type_traits>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "presentation/ArabicShaping.h"
@@ -143,8 +145,12 @@ void LanguagePanel::OnClose() {
 
 // ----------------------------------------------------------------- scene
 
-Node* BuildLanguagePanel(Node& canvas, int theme) {
-    Node* n = art::AddNode(&canvas, "ToggleGroupManager", {920, 1180});
+namespace {
+
+// Either language panel: its list of the 23 languages, OK and close.
+template <class P>
+Node* BuildLanguageList(Node& canvas, int theme, const char* name) {
+    Node* n = art::AddNode(&canvas, name, {920, 1180});
     art::AddImage(n, art::Sprite(theme, "panel_bg.png"));
     n->AddComponent<Panel>();
     art::AddRibbon(n, theme, "Start", "Language_Title", 530);
@@ -161,7 +167,7 @@ Node* BuildLanguagePanel(Node& canvas, int theme) {
     scroll->content = content;
     auto* group = content->AddComponent<engine::ToggleGroup>();
 
-    auto* manager = n->AddComponent<ToggleGroupManager>();
+    auto* manager = n->AddComponent<P>();
     manager->content = scroll;
     manager->languageGroup = group;
     auto life = manager->life();
@@ -203,7 +209,7 @@ Node* BuildLanguagePanel(Node& canvas, int theme) {
             row->AddComponent<ToggleChange>()->bg = highlight->GetComponent<engine::Image>();
         }
         manager->langs.push_back(toggle);
-        manager->names.push_back(LanguageLabel(entry));
+        if constexpr (std::is_same_v<P, ToggleGroupManager>) manager->names.push_back(LanguageLabel(entry));
     }
     if (!presentation::TextFont::fontsLoaded()) presentation::TextFont::LoadFontFile();
 
@@ -218,6 +224,16 @@ Node* BuildLanguagePanel(Node& canvas, int theme) {
     art::AddLocalText(art::AddNode(close->node(), "Text", {320, 100}, {0, 8}), "Common", "Btn_Close", 56, theme, true)
         ->color = engine::Color::White();
     return n;
+}
+
+}  // namespace
+
+Node* BuildLanguagePanel(Node& canvas, int theme) {
+    return BuildLanguageList<ToggleGroupManager>(canvas, theme, "ToggleGroupManager");
+}
+
+Node* BuildQuietLanguagePanel(Node& canvas, int theme) {
+    return BuildLanguageList<LanguagePanel>(canvas, theme, "LanguagePanel");
 }
 
 }  // namespace ui

@@ -59,5 +59,8 @@ float LanguageScrollPosition(int place);
 
 // The language panel (a `ToggleGroupManager`) as a child of `canvas`.
 engine::Node* BuildLanguagePanel(engine::Node& canvas, int theme);
+// Its twin (a `LanguagePanel`), for a screen that keeps itself when the
+// language changes.
+engine::Node* BuildQuietLanguagePanel(engine::Node& canvas, int theme);
 
 }  // namespace ui
