@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "support/GameRun.h"
 
@@ -24,27 +22,6 @@ std::string Prepare(const std::string& more = "") {
 
 const std::vector<std::string> kDiskAudio = {"--set", "headless_audio=1"};
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-std::string Log(const GameRun& run) { return ReadFile(run.dir() / "data" / "quibbly.log"); }
-// An analytics service's events as "event key=value ..." lines.
-std::vector<std::string> Events(const GameRun& run, const std::string& service = "firebase") {
-    std::vector<std::string> out;
-    std::ifstream in(run.dir() / "data" / "analytics" / (service + ".jsonl"));
-    for (std::string line; std::getline(in, line);) {
-        json e = json::parse(line, nullptr, false);
-        if (!e.is_object()) continue;
-        std::string s = e.value("event", "");
-        if (e.contains("params"))
-            for (auto& [k, v] : e["params"].items()) s += " " + k + "=" + v.get<std::string>();
-        out.push_back(s);
-    }
-    return out;
-}
 int Count(const std::vector<std::string>& events, const std::string& e) {
     return int(std::count(events.begin(), events.end(), e));
 }
@@ -203,8 +180,8 @@ TEST_F(SettingsTest, TheRatingPanelAsksOnceAtLevelFour) {
     EXPECT_FALSE(rated["play"]["timerPaused"].get<bool>());
     EXPECT_EQ(DumpedPref(rated, "AlreadyRate"), 1);
     EXPECT_EQ(DumpedPref(rated, "RatePanelOpenCount"), 1);
-    EXPECT_EQ(Count(Events(run), "Rate point=3"), 1);
-    EXPECT_EQ(Log(run).find("open URL market:"), std::string::npos);
+    EXPECT_EQ(Count(run.Events(), "Rate point=3"), 1);
+    EXPECT_EQ(run.Log().find("open URL market:"), std::string::npos);
 
     // Level 4 again after a restart: no second time.
     ASSERT_EQ(run.Run("wait 2\npress PlayButton\nwait 3\ndump again.json\nquit\n", store), 0) << run.Output();
@@ -217,8 +194,8 @@ TEST_F(SettingsTest, TheRatingPanelAsksOnceAtLevelFour) {
     ASSERT_EQ(five.Run(toLevel4 + "press RatePanel/Card/Rate\nwait 1\ndump rated.json\nquit\n", store), 0)
         << five.Output();
     EXPECT_EQ(Dump(five, "rated")["panels"], json::array());
-    EXPECT_EQ(Count(Events(five), "Rate point=5"), 1);
-    EXPECT_NE(Log(five).find("open URL market://details?id=com.quibbly.spotdifference"), std::string::npos) << Log(five);
+    EXPECT_EQ(Count(five.Events(), "Rate point=5"), 1);
+    EXPECT_NE(five.Log().find("open URL market://details?id=com.quibbly.spotdifference"), std::string::npos) << five.Log();
 }
 
 // The comment banner keeps the first answer; the feedback mail (from the
@@ -238,7 +215,7 @@ TEST_F(SettingsTest, CommentsMailAndPrivacyPage) {
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(DumpedPref(liked, "PictureComment_" + id), 1) << "the like was not kept";
 
-    std::string log = Log(run);
+    std::string log = run.Log();
     EXPECT_NE(log.find("Like " + id), std::string::npos);
     EXPECT_EQ(log.find("Dislike " + id), std::string::npos);
     EXPECT_NE(log.find("open URL http://127.0.0.1:9/privacy"), std::string::npos);
@@ -262,7 +239,7 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     const std::string theme = "press Top/SettingButton\nwait 1\npress SettingPanel/Content/Theme\nwait 1\n";
     GameRun run("settings_theme");
     ASSERT_EQ(run.Run(Prepare("pref UITheme int 0")), 0) << run.Output();
-    auto before = Events(run);
+    auto before = run.Events();
     std::string script = "wait 2\n" + theme + "dump open.json\npress ThemePanel/OK\nwait 1\ndump same.json\n" +
                          "press SettingPanel/Content/Theme\nwait 1\npress ThemePanel/Flower_Theme/ThemeChoseBtn\n"
                          "dump chosen.json\npress ThemePanel/OK\nwait 6\ndump changed.json\n"
@@ -283,7 +260,7 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     EXPECT_EQ(DumpedPref(changed, "UITheme"), 1);
     EXPECT_EQ(fromGame["scene"], "Start_0");
     EXPECT_EQ(DumpedPref(fromGame, "UITheme"), 0);
-    auto events = Events(run);
+    auto events = run.Events();
     for (const char* e : {"BasicInformation Theme=Grass", "BasicInformation Theme=Star"})
         EXPECT_EQ(Count(events, e) - Count(before, e), 1) << e;
 }
@@ -320,7 +297,7 @@ TEST_F(SettingsTest, TheThemePromptIsOfferedOnceToItsGroup) {
         EXPECT_EQ(DumpedPref(prompt, "HasShowTheme"), 1);
         EXPECT_EQ(after["scene"], c.scene);
         EXPECT_EQ(DumpedPref(after, "UITheme"), 1 - c.group);
-        EXPECT_EQ(Count(Events(run), std::string("TestUIChange2 ") + (c.group ? "Grass" : "Star") + "_Change=" +
+        EXPECT_EQ(Count(run.Events(), std::string("TestUIChange2 ") + (c.group ? "Grass" : "Star") + "_Change=" +
                                          (c.group ? "Star" : "Grass")),
                   1);
         // Once only: the next start shows no prompt.

@@ -76,6 +76,27 @@ std::string GameRun::Output() const {
     return ss.str();
 }
 
+std::string GameRun::Log() const {
+    std::ifstream in(dir_ / "data" / "quibbly.log");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> GameRun::Events(const std::string& service) const {
+    std::vector<std::string> out;
+    std::ifstream in(dir_ / "data" / "analytics" / (service + ".jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (!e.is_object()) continue;
+        std::string s = e.value("event", "");
+        if (e.contains("params"))
+            for (auto& [k, v] : e["params"].items()) s += " " + k + "=" + v.get<std::string>();
+        out.push_back(s);
+    }
+    return out;
+}
+
 int DumpedPref(const nlohmann::json& dump, const std::string& key, int fallback) {
     if (!dump.is_object() || !dump.contains("prefs") || !dump["prefs"].contains(key)) return fallback;
     const auto& v = dump["prefs"][key]["value"];

@@ -30,6 +30,10 @@ public:
     // A dump the script wrote into the folder ("NAME.json"); null when absent.
     nlohmann::json Dump(const std::string& name) const;
     std::string Output() const;
+    // The game's log file, and an analytics service's events as lines of
+    // "event key=value ...".
+    std::string Log() const;
+    std::vector<std::string> Events(const std::string& service = "firebase") const;
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
