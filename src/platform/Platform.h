@@ -21,8 +21,9 @@ class Renderer;
 class Platform {
 public:
     // Headless: an offscreen surface with the software renderer, no window and
-    // no audio device unless the "headless_audio" setting is on. Otherwise a resizable window with an accelerated
-    // renderer when one is available. Null (logged) when neither can be made.
+    // no audio device unless the "headless_audio" setting is on. Otherwise a
+    // resizable window with an accelerated renderer when one is available.
+    // Null (logged) when neither can be made.
     static std::unique_ptr<Platform> Create(engine::Engine& engine, bool headless, int width = 540, int height = 960);
     ~Platform();
     Platform(const Platform&) = delete;
