@@ -171,6 +171,11 @@ namespace {
 void DumpSettings(nlohmann::json& j) {
     nlohmann::json& out = j["settings"];
     out["vibrations"] = platform::VibrationCount();
+    if (engine::Engine* e = engine::Engine::current()) {
+        std::vector<SettingButton*> buttons;
+        e->sceneRoot().GetComponentsInChildren<SettingButton>(buttons);
+        if (!buttons.empty() && buttons.front()->hotpoint) out["buttonDot"] = buttons.front()->hotpoint->activeSelf();
+    }
     if (SettingPanel* p = SettingPanel::single) {
         std::vector<SettingSwitchBtn*> switches;
         p->node()->GetComponentsInChildren<SettingSwitchBtn>(switches, true);

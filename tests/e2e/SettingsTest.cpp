@@ -240,7 +240,7 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     GameRun run("settings_theme");
     ASSERT_EQ(run.Run(Prepare("pref UITheme int 0")), 0) << run.Output();
     auto before = run.Events();
-    std::string script = "wait 2\n" + theme + "dump open.json\npress ThemePanel/OK\nwait 1\ndump same.json\n" +
+    std::string script = "wait 2\ndump menu.json\n" + theme + "dump open.json\npress ThemePanel/OK\nwait 1\ndump same.json\n" +
                          "press SettingPanel/Content/Theme\nwait 1\npress ThemePanel/Flower_Theme/ThemeChoseBtn\n"
                          "dump chosen.json\npress ThemePanel/OK\nwait 6\ndump changed.json\n"
                          "press PlayButton\nwait 3\n" + theme + "press ThemePanel/Starlight_Theme/ThemeChoseBtn\n"
@@ -252,6 +252,9 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     EXPECT_EQ(open["panels"], json::array({"SettingPanel", "ThemePanel"}));
     EXPECT_EQ(open["settings"]["themePanel"]["marks"], json::array({true, false}));
     EXPECT_EQ(DumpedPref(open, "HasShowTheme"), 1);
+    // The settings button's red dot shows until the theme panel was opened.
+    EXPECT_TRUE(Dump(run, "menu")["settings"]["buttonDot"].get<bool>());
+    EXPECT_FALSE(same["settings"]["buttonDot"].get<bool>());
     EXPECT_EQ(same["scene"], "Start_0");
     EXPECT_EQ(same["panels"], json::array({"SettingPanel"}));
     EXPECT_EQ(chosen["settings"]["themePanel"]["marks"], json::array({false, true}));
