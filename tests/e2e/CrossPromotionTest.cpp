@@ -31,7 +31,8 @@ const std::string kCloud = "com.pebblelane.sudokucloud";
 
 // Wins the current level by tapping its five differences.
 const char* kWin = "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n";
-const char* kSetUp = "pref \"Show Guide First\" int 1\npref TimeoutGuide int 1\nwait 5\n";
+// Level 4's rating prompt is answered beforehand: the runs win level after level.
+const char* kSetUp = "pref \"Show Guide First\" int 1\npref TimeoutGuide int 1\npref RatePanelOpenCount int 1\nwait 5\n";
 
 class CrossPromotionTest : public ::testing::Test {
 protected:

@@ -4,11 +4,11 @@
 // stretch of the file can be matched to what happened on screen.
 #include <gtest/gtest.h>
 
-#include "support/GameRun.h"
+#include "support/HeadlessGame.h"
 #include "support/Xvfb.h"
 
 using nlohmann::json;
-using testsupport::GameRun;
+using testsupport::HeadlessGame;
 
 namespace {
 
@@ -83,16 +83,16 @@ const std::vector<std::string> kHeadlessAudio = {"--set", "headless_audio=1"};
 class GameAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!GameRun::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
+        if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
     }
     // Runs `script` on the disk driver and reads what it wrote.
-    void Listen(GameRun& run, const std::string& script, std::vector<std::string> args = kHeadlessAudio) {
-        ASSERT_EQ(run.Run(script, args, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
+    void Listen(HeadlessGame& run, const std::string& script, std::vector<std::string> args = kHeadlessAudio) {
+        ASSERT_EQ(run.PlayText(script, args, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
                   0)
-            << run.Output();
+            << run.Out();
         json start = run.Dump("start");
-        ASSERT_TRUE(start.is_object()) << run.Output();
-        ASSERT_EQ(start["audio"]["driver"], "disk") << run.Output();
+        ASSERT_FALSE(start.empty()) << run.Out();
+        ASSERT_EQ(start["audio"]["driver"], "disk") << run.Out();
         ASSERT_EQ(start["audio"]["bits"], 16);
         ASSERT_FALSE(start["audio"]["float"].get<bool>());
         channels = start["audio"]["channels"].get<int>();
@@ -101,8 +101,8 @@ protected:
         ASSERT_FALSE(samples.empty());
     }
     // Prepares the player, then plays kPlay.
-    void Play(GameRun& run, const Player& p) {
-        ASSERT_EQ(run.Run(Prepare(p)), 0) << run.Output();
+    void Play(HeadlessGame& run, const Player& p) {
+        ASSERT_EQ(run.PlayText(Prepare(p)), 0) << run.Out();
         ASSERT_NO_FATAL_FAILURE(Listen(run, kPlay));
     }
     // Sample index of a dump's point in the output, `seconds` later.
@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(GameAudioTest, MusicPlaysOnTheStartScreenAndCarriesOnIntoTheGame) {
-    GameRun run("audio_music");
+    HeadlessGame run("audio_music");
     ASSERT_NO_FATAL_FAILURE(Play(run, {.music = true, .sound = false}));
     json start = run.Dump("start"), heard = run.Dump("start_heard"), won = run.Dump("after_win");
     EXPECT_TRUE(start["scene"].get<std::string>().rfind("Start_", 0) == 0) << start["scene"];
@@ -140,12 +140,12 @@ TEST_F(GameAudioTest, TheMusicTestChoosesTheMusicInBothThemes) {
     const Case cases[] = {{"change_starlight", 0, 2}, {"open_flower", 1, 1}, {"new_player", 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRun run(std::string("audio_") + c.name);
+        HeadlessGame run(std::string("audio_") + c.name);
         std::vector<std::string> args = kHeadlessAudio;
         if (c.group >= 0) {
-            ASSERT_EQ(run.Run(Prepare({.music = true, .theme = c.theme, .more = "pref TestDefaultMusic int " + std::to_string(c.group)})),
+            ASSERT_EQ(run.PlayText(Prepare({.music = true, .theme = c.theme, .more = "pref TestDefaultMusic int " + std::to_string(c.group)})),
                       0)
-                << run.Output();
+                << run.Out();
         } else {
             // This seed draws a group that plays music ("CHANGE").
             for (const char* a : {"--test-mode", "--seed", "5"}) args.push_back(a);
@@ -169,7 +169,7 @@ TEST_F(GameAudioTest, TheMusicTestChoosesTheMusicInBothThemes) {
 }
 
 TEST_F(GameAudioTest, AWinIsHeardWithTheSoundOn) {
-    GameRun run("audio_win");
+    HeadlessGame run("audio_win");
     ASSERT_NO_FATAL_FAILURE(Play(run, {.music = false, .sound = true, .theme = 1}));
     json start = run.Dump("start"), before = run.Dump("before_win"), won = run.Dump("after_win");
     EXPECT_FALSE(start["audio"]["musicPlaying"].get<bool>());
@@ -179,7 +179,7 @@ TEST_F(GameAudioTest, AWinIsHeardWithTheSoundOn) {
 }
 
 TEST_F(GameAudioTest, BothSwitchesOffAreSilence) {
-    GameRun run("audio_off");
+    HeadlessGame run("audio_off");
     ASSERT_NO_FATAL_FAILURE(Play(run, {.music = false, .sound = false}));
     json won = run.Dump("after_win");
     EXPECT_EQ(testsupport::DumpedPref(won, "Level"), 3);
@@ -194,15 +194,15 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     testsupport::XvfbDisplay xvfb;
     ASSERT_TRUE(xvfb.Start());
     xvfb.UseForSdl();
-    GameRun run("audio_window");
-    ASSERT_EQ(run.Run(Prepare({.music = true, .sound = true})), 0) << run.Output();
+    HeadlessGame run("audio_window");
+    ASSERT_EQ(run.PlayText(Prepare({.music = true, .sound = true})), 0) << run.Out();
     std::filesystem::path out = run.dir() / "window.raw";
     // 90 frames of the real clock: the loading screen and the start screen.
-    ASSERT_EQ(run.RunWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string(),
+    ASSERT_EQ(run.PlayWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string(),
                                                    "ASAN_OPTIONS=detect_leaks=0"}),
               0)
-        << run.Output();
-    EXPECT_NE(run.Output().find("audio: mixer open on disk"), std::string::npos) << run.Output();
+        << run.Out();
+    EXPECT_NE(run.Out().find("audio: mixer open on disk"), std::string::npos) << run.Out();
     std::vector<short> heard = testsupport::ReadSamples16(out);
     EXPECT_GT(heard.size(), size_t(rate * channels / 2)) << "less than half a second written";
     EXPECT_GT(testsupport::Peak(heard, 0, heard.size()), 1000) << "the window run is silent";

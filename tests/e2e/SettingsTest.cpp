@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "support/GameRun.h"
+#include "support/HeadlessGame.h"
 
 using nlohmann::json;
 using testsupport::DumpedPref;
-using testsupport::GameRun;
+using testsupport::HeadlessGame;
 
 namespace {
 
@@ -42,21 +42,21 @@ std::string TextOf(const json& dump, const std::string& key) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!GameRun::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
+        if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
     }
-    json Dump(const GameRun& run, const std::string& name) {
+    json Dump(const HeadlessGame& run, const std::string& name) {
         json j = run.Dump(name);
-        EXPECT_TRUE(j.is_object()) << "no dump " << name << "\n" << run.Output();
-        return j.is_object() ? j : json::object();
+        EXPECT_FALSE(j.empty()) << "no dump " << name << "\n" << run.Out();
+        return j;
     }
 };
 
 // The three switches act on the game at once (the audio output and the
 // vibration requests) and stay as they were left after a restart.
 TEST_F(SettingsTest, TheSwitchesActAtOnceAndStaySwitched) {
-    GameRun run("settings_switches");
-    ASSERT_EQ(run.Run(Prepare("pref \"Music On\" int 1\npref \"Sound On\" int 1\npref Vibrate_Switch int 1")), 0)
-        << run.Output();
+    HeadlessGame run("settings_switches");
+    ASSERT_EQ(run.PlayText(Prepare("pref \"Music On\" int 1\npref \"Sound On\" int 1\npref Vibrate_Switch int 1")), 0)
+        << run.Out();
     const std::string sw = "SettingPanel/Content/Switches/";
     std::string script = "wait 2\npress Top/SettingButton\nwait 1\ndump open.json\nlisten 0.4\ndump heard.json\n"
                          "press " + sw + "SettingMusicBtn\ndump music_off.json\nlisten 0.5\ndump quiet.json\n"
@@ -64,10 +64,10 @@ TEST_F(SettingsTest, TheSwitchesActAtOnceAndStaySwitched) {
                          "press SettingPanel/Close\nwait 1\npress PlayButton\nwait 3\ntapdiff 0\ntap 100 362\n"
                          "listen 0.4\ndump played.json\nquit\n";
     std::string out = (run.dir() / "out.raw").string();
-    ASSERT_EQ(run.Run(script, kDiskAudio, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out}), 0) << run.Output();
+    ASSERT_EQ(run.PlayText(script, kDiskAudio, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out}), 0) << run.Out();
     json open = Dump(run, "open"), heard = Dump(run, "heard"), musicOff = Dump(run, "music_off"),
          quiet = Dump(run, "quiet"), off = Dump(run, "all_off"), played = Dump(run, "played");
-    ASSERT_EQ(open["audio"]["driver"], "disk") << run.Output();
+    ASSERT_EQ(open["audio"]["driver"], "disk") << run.Out();
     EXPECT_TRUE(Has(open["panels"], "SettingPanel"));
     for (const char* b : {"SettingMusicBtn", "SettingSFXbtn", "SettingVibrateBtn"}) {
         EXPECT_FALSE(open["settings"]["switches"][b]["off"].get<bool>()) << b;
@@ -99,7 +99,7 @@ TEST_F(SettingsTest, TheSwitchesActAtOnceAndStaySwitched) {
                         "SettingMusicBtn\npress " + sw + "SettingVibrateBtn\ndump on.json\nlisten 0.4\n"
                         "dump on_heard.json\npress SettingPanel/Close\nwait 1\npress PlayButton\nwait 3\n"
                         "tapdiff 0\nwait 0.2\ndump found.json\nquit\n";
-    ASSERT_EQ(run.Run(again, kDiskAudio, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out}), 0) << run.Output();
+    ASSERT_EQ(run.PlayText(again, kDiskAudio, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out}), 0) << run.Out();
     json restart = Dump(run, "restart"), on = Dump(run, "on"), onHeard = Dump(run, "on_heard"), found = Dump(run, "found");
     EXPECT_FALSE(restart["audio"]["musicPlaying"].get<bool>());
     EXPECT_EQ(DumpedPref(restart, "Sound On"), 0);
@@ -122,14 +122,14 @@ TEST_F(SettingsTest, ChoosingALanguageRedrawsTheOpenScene) {
     const Case cases[] = {{"English", "German", 1.0f, "Spielen"}, {"Czech", "Arabic", 1 - 13 / 23.f, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        GameRun run("settings_language");
-        ASSERT_EQ(run.Run(Prepare(std::string("pref Language string ") + c.stored)), 0) << run.Output();
+        HeadlessGame run("settings_language");
+        ASSERT_EQ(run.PlayText(Prepare(std::string("pref Language string ") + c.stored)), 0) << run.Out();
         std::string list = "press Top/SettingButton\nwait 1\npress SettingPanel/Content/Language\nwait 1\n";
         std::string script = "wait 2\n" + list + "dump list.json\npress ToggleGroupManager/List/Content/" + c.choice +
                              "\npress ToggleGroupManager/OK\nwait 6\ndump changed.json\n" + list +
                              "press ToggleGroupManager/List/Content/" + c.choice +
                              "\npress ToggleGroupManager/OK\nwait 1\ndump again.json\nquit\n";
-        ASSERT_EQ(run.Run(script), 0) << run.Output();
+        ASSERT_EQ(run.PlayText(script), 0) << run.Out();
         json opened = Dump(run, "list"), changed = Dump(run, "changed"), again = Dump(run, "again");
         EXPECT_EQ(opened["panels"], json::array({"SettingPanel", "ToggleGroupManager"}));
         EXPECT_EQ(opened["settings"]["languageList"]["on"], c.stored);
@@ -163,13 +163,13 @@ TEST_F(SettingsTest, TheRatingPanelAsksOnceAtLevelFour) {
                                  "tapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\npress SuccessPanel/Card/Continue\nwait 2\n"
                                  "dump level4.json\n";
     const std::vector<std::string> store = {"--set", "store_url=market://details?id="};
-    GameRun run("settings_rate");
-    ASSERT_EQ(run.Run(Prepare("pref Level int 3")), 0) << run.Output();
-    ASSERT_EQ(run.Run(toLevel4 + "press RatePanel/Card/Stars/Star3\npress RatePanel/Card/Rate\nwait 1\n"
+    HeadlessGame run("settings_rate");
+    ASSERT_EQ(run.PlayText(Prepare("pref Level int 3")), 0) << run.Out();
+    ASSERT_EQ(run.PlayText(toLevel4 + "press RatePanel/Card/Stars/Star3\npress RatePanel/Card/Rate\nwait 1\n"
                                  "dump rated.json\nquit\n",
                       store),
               0)
-        << run.Output();
+        << run.Out();
     json level3 = Dump(run, "level3"), level4 = Dump(run, "level4"), rated = Dump(run, "rated");
     EXPECT_EQ(level3["play"]["level"], 3);
     EXPECT_FALSE(Has(level3["panels"], "RatePanel"));
@@ -184,15 +184,15 @@ TEST_F(SettingsTest, TheRatingPanelAsksOnceAtLevelFour) {
     EXPECT_EQ(run.Log().find("open URL market:"), std::string::npos);
 
     // Level 4 again after a restart: no second time.
-    ASSERT_EQ(run.Run("wait 2\npress PlayButton\nwait 3\ndump again.json\nquit\n", store), 0) << run.Output();
+    ASSERT_EQ(run.PlayText("wait 2\npress PlayButton\nwait 3\ndump again.json\nquit\n", store), 0) << run.Out();
     json again = Dump(run, "again");
     EXPECT_EQ(again["play"]["level"], 4);
     EXPECT_EQ(again["panels"], json::array());
 
-    GameRun five("settings_rate5");
-    ASSERT_EQ(five.Run(Prepare("pref Level int 3")), 0) << five.Output();
-    ASSERT_EQ(five.Run(toLevel4 + "press RatePanel/Card/Rate\nwait 1\ndump rated.json\nquit\n", store), 0)
-        << five.Output();
+    HeadlessGame five("settings_rate5");
+    ASSERT_EQ(five.PlayText(Prepare("pref Level int 3")), 0) << five.Out();
+    ASSERT_EQ(five.PlayText(toLevel4 + "press RatePanel/Card/Rate\nwait 1\ndump rated.json\nquit\n", store), 0)
+        << five.Out();
     EXPECT_EQ(Dump(five, "rated")["panels"], json::array());
     EXPECT_EQ(Count(five.Events(), "Rate point=5"), 1);
     EXPECT_NE(five.Log().find("open URL market://details?id=com.quibbly.spotdifference"), std::string::npos) << five.Log();
@@ -202,14 +202,14 @@ TEST_F(SettingsTest, TheRatingPanelAsksOnceAtLevelFour) {
 // banner and from the settings) and the privacy page go to the device's
 // opener, which a headless run only logs.
 TEST_F(SettingsTest, CommentsMailAndPrivacyPage) {
-    GameRun run("settings_mail");
-    ASSERT_EQ(run.Run(Prepare()), 0) << run.Output();
+    HeadlessGame run("settings_mail");
+    ASSERT_EQ(run.PlayText(Prepare()), 0) << run.Out();
     std::string script = "wait 2\npress PlayButton\nwait 3\npress CommentBanner\nwait 0.2\ndump banner.json\n"
                          "press CommentBannerPlate/Like\npress CommentBannerPlate/Dislike\nwait 0.2\ndump liked.json\n"
                          "press CommentBannerPlate/Contact\nwait 0.2\npress CommentBanner\nwait 0.2\n"
                          "press Top/SettingButton\nwait 1\npress SettingPanel/Content/Privacy\n"
                          "press SettingPanel/Content/Contact\nwait 0.2\nquit\n";
-    ASSERT_EQ(run.Run(script, {"--set", "privacy_url=http://127.0.0.1:9/privacy"}), 0) << run.Output();
+    ASSERT_EQ(run.PlayText(script, {"--set", "privacy_url=http://127.0.0.1:9/privacy"}), 0) << run.Out();
     json liked = Dump(run, "liked");
     std::string id = liked["play"]["picture"];
     ASSERT_FALSE(id.empty());
@@ -237,15 +237,15 @@ TEST_F(SettingsTest, CommentsMailAndPrivacyPage) {
 // transition, from the start screen and from the play screen.
 TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     const std::string theme = "press Top/SettingButton\nwait 1\npress SettingPanel/Content/Theme\nwait 1\n";
-    GameRun run("settings_theme");
-    ASSERT_EQ(run.Run(Prepare("pref UITheme int 0")), 0) << run.Output();
+    HeadlessGame run("settings_theme");
+    ASSERT_EQ(run.PlayText(Prepare("pref UITheme int 0")), 0) << run.Out();
     auto before = run.Events();
     std::string script = "wait 2\ndump menu.json\n" + theme + "dump open.json\npress ThemePanel/OK\nwait 1\ndump same.json\n" +
                          "press SettingPanel/Content/Theme\nwait 1\npress ThemePanel/Flower_Theme/ThemeChoseBtn\n"
                          "dump chosen.json\npress ThemePanel/OK\nwait 6\ndump changed.json\n"
                          "press PlayButton\nwait 3\n" + theme + "press ThemePanel/Starlight_Theme/ThemeChoseBtn\n"
                          "press ThemePanel/OK\nwait 6\ndump from_game.json\nquit\n";
-    ASSERT_EQ(run.Run(script), 0) << run.Output();
+    ASSERT_EQ(run.PlayText(script), 0) << run.Out();
     json open = Dump(run, "open"), same = Dump(run, "same"), chosen = Dump(run, "chosen"), changed = Dump(run, "changed"),
          fromGame = Dump(run, "from_game");
     EXPECT_EQ(open["scene"], "Start_0");
@@ -281,14 +281,14 @@ TEST_F(SettingsTest, TheThemePromptIsOfferedOnceToItsGroup) {
     const Case cases[] = {{"start", 0, false, "Start_1"}, {"game", 1, true, "Game_0"}, {"outside", -1, false, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRun run("settings_prompt");
+        HeadlessGame run("settings_prompt");
         std::string prefs = c.group < 0 ? "pref UITheme int 0"
                                         : "pref TestUIChange2 int " + std::to_string(c.group) + "\npref UITheme int " +
                                               std::to_string(c.group);
-        ASSERT_EQ(run.Run(Prepare(prefs)), 0) << run.Output();
+        ASSERT_EQ(run.PlayText(Prepare(prefs)), 0) << run.Out();
         std::string script = std::string(c.play ? "wait 2\npress PlayButton\nwait 4\n" : "wait 4\n") +
                              "dump prompt.json\npress ThemeChange/OK\nwait 6\ndump after.json\nquit\n";
-        ASSERT_EQ(run.Run(script), 0) << run.Output();
+        ASSERT_EQ(run.PlayText(script), 0) << run.Out();
         json prompt = Dump(run, "prompt"), after = Dump(run, "after");
         if (!c.scene) {
             EXPECT_EQ(prompt["panels"], json::array());
@@ -304,7 +304,7 @@ TEST_F(SettingsTest, TheThemePromptIsOfferedOnceToItsGroup) {
                                          (c.group ? "Star" : "Grass")),
                   1);
         // Once only: the next start shows no prompt.
-        ASSERT_EQ(run.Run("wait 4\ndump next.json\nquit\n"), 0) << run.Output();
+        ASSERT_EQ(run.PlayText("wait 4\ndump next.json\nquit\n"), 0) << run.Out();
         EXPECT_EQ(Dump(run, "next")["panels"], json::array());
     }
 }

@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -27,13 +29,44 @@ HeadlessGame::~HeadlessGame() {
     fs::remove_all(dir_, ec);
 }
 
-int HeadlessGame::Play(const fs::path& script, const std::vector<std::string>& args) {
-    std::string cmd = "cd '" + dir_.string() + "' && '" + (Built() / "quibbly").string() + "' --headless --assets '" +
-                      (Built() / "assets").string() + "' --data-dir data --screenshot-dir shots";
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " --script '" + script.string() + "' >>quibbly.out 2>&1";
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+int HeadlessGame::Launch(const std::string& options, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
+    std::string cmd = "cd " + Quote(dir_.string()) + " && env";
+    for (const std::string& e : env) cmd += " " + Quote(e);
+    cmd += " " + Quote((Built() / "quibbly").string()) + " --assets " + Quote((Built() / "assets").string()) +
+           " --data-dir data" + options;
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " >>quibbly.out 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int HeadlessGame::Play(const fs::path& script, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--script", script.string()});
+    return Launch(" --headless --screenshot-dir shots", all, env);
+}
+
+int HeadlessGame::PlayText(const std::string& script, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env) {
+    fs::path file = dir_ / ("script" + std::to_string(++scripts_) + ".txt");
+    std::ofstream(file) << script;
+    return Play(file, args, env);
+}
+
+int HeadlessGame::PlayWindowed(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return Launch("", args, env);
 }
 
 nlohmann::json HeadlessGame::Dump(const std::string& name) const {
@@ -45,5 +78,41 @@ nlohmann::json HeadlessGame::Dump(const std::string& name) const {
 std::string HeadlessGame::Out() const { return testkit::ReadAll(dir_ / "quibbly.out"); }
 
 std::string HeadlessGame::Log() const { return testkit::ReadAll(dir_ / "data" / "quibbly.log"); }
+
+std::vector<std::string> HeadlessGame::Events(const std::string& service) const {
+    std::vector<std::string> out;
+    std::ifstream in(dir_ / "data" / "analytics" / (service + ".jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (!e.is_object()) continue;
+        std::string s = e.value("event", "");
+        if (e.contains("params"))
+            for (auto& [k, v] : e["params"].items()) s += " " + k + "=" + v.get<std::string>();
+        out.push_back(s);
+    }
+    return out;
+}
+
+int DumpedPref(const nlohmann::json& dump, const std::string& key, int fallback) {
+    if (!dump.is_object() || !dump.contains("prefs") || !dump["prefs"].contains(key)) return fallback;
+    const auto& v = dump["prefs"][key]["value"];
+    return v.is_number_integer() ? v.get<int>() : fallback;
+}
+
+std::vector<short> ReadSamples16(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<short> out(bytes.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = short(std::uint16_t(std::uint8_t(bytes[2 * i])) | std::uint16_t(std::uint8_t(bytes[2 * i + 1])) << 8);
+    return out;
+}
+
+int Peak(const std::vector<short>& samples, size_t from, size_t to) {
+    to = std::min(to, samples.size());
+    int peak = 0;
+    for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
 
 }  // namespace testsupport
