@@ -34,7 +34,8 @@ TEST(Soak, MemoryStaysFlatOverManyLevels) {
     const int levels = Levels(), warm = 200, every = 50, window = 100;
     {
         std::ofstream s(dir / "soak.txt");
-        s << "wait 4\nkey escape\nwait 0.6\n";
+        // Level 4's rating prompt is answered beforehand.
+        s << "pref RatePanelOpenCount int 1\nwait 4\nkey escape\nwait 0.6\n";
         for (int lv = 1; lv <= levels; ++lv) {
             for (int d = 0; d < 5; ++d) s << "tapdiff " << d << "\n";
             s << "wait 3\n";
