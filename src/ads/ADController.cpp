@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/OpenAdManager.h"
+#include "effects/CanvasScale.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -20,6 +21,8 @@ void ADController::OnCreate() {
     if (!e) return;
     e->DontDestroyOnLoad(node());
     configclient = std::make_unique<platform::AdNetwork>(*e);
+    // The banner and the full-screen adverts take the scenes' canvas shape.
+    if (engine::Node* canvas = configclient->canvas()) canvas->AddComponent<effects::CanvasScale>();
     configclient->initialize([this] { OnClientReady(); });
 }
 

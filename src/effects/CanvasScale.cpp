@@ -16,11 +16,27 @@ engine::CanvasScaler* CanvasScale::Scaler() {
     return canvasScaler ? canvasScaler : GetComponent<engine::CanvasScaler>();
 }
 
+void CanvasScale::Match(engine::Vec2 screen) {
+    matched_ = screen;
+    if (auto* scaler = Scaler()) scaler->matchWidthOrHeight = MatchFor(screen.x, screen.y);
+    if (auto* canvas = node()->GetComponentInParent<engine::Canvas>()) canvas->maxAspect = kWidestAspect;
+}
+
 void CanvasScale::OnCreate() {
     engine::Engine* e = node()->engine();
-    engine::Vec2 screen = e ? e->screenSize : engine::Vec2{1080, 1920};
-    if (auto* scaler = Scaler()) scaler->matchWidthOrHeight = MatchFor(screen.x, screen.y);
+    Match(e ? e->screenSize : engine::Vec2{1080, 1920});
     // The canvas takes its new size with the next layout; measure after it.
+    Invoke("MeasureWidth", 0.1f, [this] {
+        if (canvasWidth < 0) canvasWidth = Measure();
+    });
+}
+
+void CanvasScale::OnUpdate(float) {
+    // A resized window gets the match of its new shape and a new width.
+    engine::Engine* e = node()->engine();
+    if (!e || (e->screenSize.x == matched_.x && e->screenSize.y == matched_.y)) return;
+    Match(e->screenSize);
+    canvasWidth = -1;
     Invoke("MeasureWidth", 0.1f, [this] {
         if (canvasWidth < 0) canvasWidth = Measure();
     });

@@ -12,6 +12,7 @@ public:
     static inline float canvasWidth = -1;          // cached, -1 until measured
 
     void OnCreate() override;
+    void OnUpdate(float) override;
     void OnDestroy() override;
     // The cached canvas width, measured on the first call.
     float GetWidth();
@@ -19,9 +20,14 @@ public:
     // is wider than 4:7 by more than 0.001, else 0.
     static float MatchFor(float w, float h);
 
+    // The widest the canvas gets: a wider window shows it centred.
+    static constexpr float kWidestAspect = 0.75f;
+
 private:
     engine::CanvasScaler* Scaler();
     float Measure();
+    void Match(engine::Vec2 screen);
+    engine::Vec2 matched_{};
 };
 
 }  // namespace effects

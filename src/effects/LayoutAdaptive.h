@@ -21,11 +21,21 @@ public:
 
     void OnCreate() override;
     void OnStart() override { SetLayout(); }
+    // A resized window fits the areas anew for its own height.
+    void OnUpdate(float) override;
     void SetLayout();
     // What the banner of `bannerPx` on a screen `screenPx` high asks of the areas.
     static Fit FitFor(float posY, float bannerPx, float screenPx);
-    // The banner's height in pixels; the desktop build takes the editor's 120.
+    // The banner's height in pixels, as the advert controller gives it.
     static float BannerHeight();
+
+private:
+    struct Base {
+        engine::Vec2 scale;
+        float y;
+    };
+    Base base_[2]{};
+    bool based_ = false;
 };
 
 }  // namespace effects

@@ -137,8 +137,27 @@ void Engine::LayoutCanvases() {
             c->localRotation = 0;
             c->localScale = {scale, scale};
             c->sizeDelta = {screenSize.x / scale, screenSize.y / scale};
+            if (canvas->maxAspect > 0) c->sizeDelta.x = std::min(c->sizeDelta.x, c->sizeDelta.y * canvas->maxAspect);
         }
     }
+}
+
+void ScreenFill::Fit() {
+    Node* n = node();
+    Node* parent = n->parent();
+    auto* canvas = n->GetComponentInParent<Canvas>();
+    Engine* e = n->engine();
+    if (!parent || !canvas || !e) return;
+    // The screen in the parent's units, centred on the canvas.
+    Affine toParent = parent->WorldMatrix().Inverse();
+    Vec2 a = toParent.Apply({0, 0}), b = toParent.Apply(e->screenSize);
+    Vec2 centre = toParent.Apply(canvas->node()->worldPosition());
+    n->anchorMin = n->anchorMax = {0.5f, 0.5f};
+    n->pivot = {0.5f, 0.5f};
+    Rect pr = parent->rect();
+    Vec2 mid{pr.x + pr.w / 2, pr.y + pr.h / 2};
+    n->localPosition = {centre.x - mid.x, centre.y - mid.y, n->localPosition.z};
+    n->sizeDelta = {std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 Vec2 Engine::DesignToWorld(Vec2 design) const {
@@ -148,6 +167,12 @@ Vec2 Engine::DesignToWorld(Vec2 design) const {
         return c->WorldMatrix().Apply({design.x - s.x / 2, s.y / 2 - design.y});
     }
     return {design.x, screenSize.y - design.y};
+}
+
+Vec2 Engine::DesignCanvasSize() const {
+    for (Node* c : CanvasesInDrawOrder())
+        if (c->GetComponent<CanvasScaler>()) return c->size();
+    return screenSize;
 }
 
 Vec2 Engine::WorldToDesign(Vec2 world) const {

@@ -53,6 +53,18 @@ class Canvas : public Behaviour {
 public:
     int sortingOrder = 0;
     float scaleFactor = 1;
+    // Widest width / height the canvas takes (0: the screen's); a wider screen
+    // gets it centred, and ScreenFill nodes cover the sides.
+    float maxAspect = 0;
+};
+
+// Sizes its node to cover the whole screen around its canvas, centred on it:
+// backgrounds and dimming masks that must reach past a narrowed canvas.
+class ScreenFill : public Behaviour {
+public:
+    void OnLateUpdate(float) override { Fit(); }
+    void OnShow() override { Fit(); }
+    void Fit();
 };
 
 class CanvasScaler : public Behaviour {
@@ -90,7 +102,10 @@ public:
     std::vector<Node*> CanvasesInDrawOrder() const;
     // Design-canvas point (origin top left) to world pixels, through the
     // first canvas with a scaler; screen pixels scaled when there is none.
+    // Script and dump points: design units of the first scaled canvas, origin
+    // at its top left (1080 x 1920 at 9:16; the longer side grows at other shapes).
     Vec2 DesignToWorld(Vec2 design) const;
+    Vec2 DesignCanvasSize() const;
     Vec2 WorldToDesign(Vec2 world) const;
 
     // --- frame ---

@@ -1,6 +1,7 @@
 #include "modes/AlbumPanel.h"
 
 #include "content/AssetsDownload.h"
+#include "engine/Engine.h"
 #include "engine/TweenUI.h"
 #include "modes/AlbumData.h"
 #include "modes/AlbumItem.h"
@@ -137,7 +138,7 @@ Node* BuildAlbumPanel(Node& canvas, int theme) {
     auto life = panel->life();
 
     Node* bg = n->AddChild("Background");
-    bg->Stretch();
+    bg->AddComponent<engine::ScreenFill>();
     AddImage(bg, Sprite(theme, "bg_start"));
     Node* shade = bg->AddChild("Shade");
     shade->Stretch();

@@ -152,6 +152,33 @@ engine::Vec2 Platform::outputSize() const {
 
 void Platform::UpdateScreenSize() { engine_.screenSize = outputSize(); }
 
+bool Platform::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        UpdateScreenSize();
+        return true;
+    }
+    // Headless: a new frame and its renderer; the textures go with the old one.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        engine::LogError(std::string("platform: cannot resize the offscreen frame: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    sdl_ = sdl;
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    UpdateScreenSize();
+    engine::Log("platform: resized to " + std::to_string(width) + "x" + std::to_string(height));
+    return true;
+}
+
 engine::Vec2 Platform::ToWorld(float wx, float wy) const {
     int ww = 1, wh = 1;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
@@ -263,6 +290,24 @@ void RegisterScriptCommands() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    engine::ScriptRunner::RegisterCommand(
+        "window",
+        [](const engine::ScriptLine& line) -> std::string {
+            float w = 0, h = 0;
+            if (line.args.size() != 2 || !engine::ScriptRunner::ParseFloat(line.args[0], w) ||
+                !engine::ScriptRunner::ParseFloat(line.args[1], h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+                return "window takes a width and a height, 16 to 8192 pixels";
+            return "";
+        },
+        [](engine::ScriptRunner& r, const engine::ScriptLine& line, std::vector<engine::ScriptRunner::Action>& out) {
+            int w = int(std::stof(line.args[0])), h = int(std::stof(line.args[1]));
+            engine::ScriptRunner* runner = &r;
+            out.push_back({[w, h, runner] {
+                               Platform* p = Platform::current();
+                               if (!p || !p->Resize(w, h)) runner->Fail("window: cannot resize");
+                           },
+                           1});
+        });
     engine::ScriptRunner::RegisterCommand(
         "shot",
         [](const engine::ScriptLine& line) -> std::string {

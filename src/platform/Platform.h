@@ -40,6 +40,10 @@ public:
     // Draws the frame and writes it as a PNG; false (logged) on failure.
     bool Screenshot(const std::string& pngPath);
 
+    // Gives the window (or the headless frame) a new size, as a player
+    // dragging its border would; false (logged) when that fails.
+    bool Resize(int width, int height);
+
     bool headless() const { return window_ == nullptr; }
     engine::Vec2 outputSize() const;
     Renderer& renderer() { return *renderer_; }

@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "ads/WatchAd.h"
@@ -7,6 +9,8 @@
 #include "analytics/TimeItemTestSetting.h"
 #include "content/DeliveryServices.h"
 #include "effects/ButtonAnim.h"
+#include "effects/CanvasScale.h"
+#include "effects/LayoutAdaptive.h"
 #include "effects/RemindAnim.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -59,7 +63,10 @@ constexpr int kSlots = 10;  // mark slots per picture: the longest level
 constexpr Vec2 kPictureSize{921, 614};
 // Design y (from the top) of the two pictures' centres.
 constexpr float kPicture1Y = 647, kPicture2Y = 1277;
-constexpr float kItemsY = 1656;
+// The item bar sits between picture 2 (its bottom at 1584) and the banner's
+// 120 units at the bottom, its buttons drawn a little under their full size.
+constexpr float kItemsY = 1684;
+constexpr float kItemScale = 0.92f;
 
 // Design points (origin top left) as positions under a parent anchored at
 // the canvas top, middle or bottom.
@@ -157,45 +164,75 @@ std::string MarkSprite(int k) {
 
 // -------------------------------------------------------------- background
 
-// Keeps a full-canvas image in place under a clipping band of the canvas.
+// Keeps a full-screen image in place under a clipping band of the background.
 class Backdrop : public engine::Behaviour {
 public:
-    Node* canvas = nullptr;
+    Node* screen = nullptr;
     void OnLateUpdate(float) override {
-        if (!canvas) return;
-        node()->SetSize(canvas->size());
-        node()->SetWorldPosition(canvas->worldPosition());
+        if (!screen) return;
+        node()->SetSize(screen->size());
+        node()->SetWorldPosition(screen->worldPosition());
+    }
+};
+
+// Lays the five bands around the two pictures where they stand now, so a
+// wider screen, a narrowed canvas or a shrunk play area leaves no gap.
+class BackdropBands : public engine::Behaviour {
+public:
+    Node* picture1 = nullptr;
+    Node* picture2 = nullptr;
+    Node *left = nullptr, *right = nullptr, *above = nullptr, *between = nullptr, *below = nullptr;
+
+    void OnLateUpdate(float) override {
+        if (!picture1 || !picture2 || !left) return;
+        engine::Rect r = node()->rect();
+        engine::Rect a = Local(picture1), b = Local(picture2);
+        float x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.w, b.x + b.w);
+        float top = r.y + r.h, bottom = r.y;
+        Place(left, r.x, bottom, x0, top);
+        Place(right, x1, bottom, r.x + r.w, top);
+        Place(above, x0, a.y + a.h, x1, top);
+        Place(between, x0, b.y + b.h, x1, a.y);
+        Place(below, x0, bottom, x1, b.y);
+    }
+
+private:
+    // A node's rect in this node's units.
+    engine::Rect Local(Node* n) const {
+        engine::Affine m = node()->WorldMatrix().Inverse() * n->WorldMatrix();
+        engine::Rect lr = n->rect();
+        Vec2 p = m.Apply({lr.x, lr.y}), q = m.Apply({lr.x + lr.w, lr.y + lr.h});
+        return {std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x), std::abs(q.y - p.y)};
+    }
+    static void Place(Node* band, float x0, float y0, float x1, float y1) {
+        band->anchorMin = band->anchorMax = band->pivot = {0.5f, 0.5f};
+        band->localPosition = {(x0 + x1) / 2, (y0 + y1) / 2, 0};
+        band->sizeDelta = {std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     }
 };
 
 // The background is drawn only where the pictures leave it showing: five
 // bands (above, below, both sides and between the pictures), each clipping the
-// same full-canvas image. The pictures are opaque, so the frame draws each
+// same full-screen image. The pictures are opaque, so the frame draws each
 // pixel of the screen's largest layers once.
-void BuildBackground(Node* canvas, const Look& look) {
+BackdropBands* BuildBackground(Node* canvas, const Look& look) {
     Node* bg = Stretched(canvas, "Background");
-    auto band = [&](const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+    bg->AddComponent<engine::ScreenFill>();
+    auto band = [&](const std::string& name) {
         Node* b = bg->AddChild(name);
-        b->anchorMin = aMin;
-        b->anchorMax = aMax;
-        b->pivot = pivot;
-        b->localPosition = {pos.x, pos.y, 0};
-        b->sizeDelta = size;
         b->AddComponent<engine::RectMask>();
         Node* image = Centered(b, "Image", {0, 0}, {kW, kH});
         Img(image, look.ui + "bg_game.png");
-        image->AddComponent<Backdrop>()->canvas = canvas;
+        image->AddComponent<Backdrop>()->screen = bg;
+        return b;
     };
-    const float left = (kW - kPictureSize.x) / 2;                   // side margin
-    const float top = kH / 2 - (kPicture1Y - kPictureSize.y / 2);   // picture 1's top above the centre
-    const float bottom = (kPicture2Y + kPictureSize.y / 2) - kH / 2;  // picture 2's bottom below it
-    const float gapTop = kH / 2 - (kPicture1Y + kPictureSize.y / 2);
-    const float gapBottom = kH / 2 - (kPicture2Y - kPictureSize.y / 2);
-    band("Left", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {left, 0});
-    band("Right", {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {left, 0});
-    band("Above", {0.5f, 0.5f}, {0.5f, 1}, {0.5f, 0}, {0, top}, {kPictureSize.x, -top});
-    band("Below", {0.5f, 0}, {0.5f, 0.5f}, {0.5f, 1}, {0, -bottom}, {kPictureSize.x, -bottom});
-    band("Between", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, gapTop}, {kPictureSize.x, gapTop - gapBottom});
+    auto* bands = bg->AddComponent<BackdropBands>();
+    bands->left = band("Left");
+    bands->right = band("Right");
+    bands->above = band("Above");
+    bands->below = band("Below");
+    bands->between = band("Between");
+    return bands;
 }
 
 // ----------------------------------------------------------------- picture
@@ -346,6 +383,7 @@ struct ItemParts {
 
 ItemParts BuildItemButton(Node* items, const std::string& name, float x, const std::string& icon, const Look& look) {
     Node* n = Box(items, name, {0.5f, 0}, BottomPos(x, kItemsY), {196, 196});
+    n->localScale = {kItemScale, kItemScale};
     Img(n, look.ui + "item_button.png", Color::White(), true);
     Img(Centered(n, "Icon", {0, 12}, {150, 150}), look.ui + icon);
     Node* plate = Centered(n, "Price", {0, -92}, {176, 64});
@@ -404,7 +442,8 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     canvas->tag = "maincanvas";
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
-    BuildBackground(canvas, look);
+    canvas->AddComponent<effects::CanvasScale>();
+    BackdropBands* bands = BuildBackground(canvas, look);
 
     // The controller first, so every piece finds it when created.
     Node* playNode = Stretched(canvas, "Play");
@@ -485,6 +524,8 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     play::Picture* pic1 = BuildPicture(pictures, "Picture1", kPicture1Y, ctrl, fx, look);
     play::Picture* pic2 = BuildPicture(pictures, "Picture2", kPicture2Y, ctrl, fx, look);
     pic1->wrongMark = pic2->wrongMark = play::WrongMarkTemplate{};
+    bands->picture1 = pictures->Find("Picture1");
+    bands->picture2 = pictures->Find("Picture2");
 
     // Shown only while zoomed: back to the whole picture. The button's own
     // scale shows and hides it, so the pulse that calls for it is on its badge.
@@ -556,6 +597,12 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     Box(bottom, "Banner", {0.5f, 0}, BottomPos(kW / 2, 1860), {kW, 120});
 
     fx->SetAsLastSibling();
+
+    // The banner takes its height off the bottom: the play area and the bar
+    // shrink and rise when it would cover them.
+    auto* fit = canvas->AddComponent<effects::LayoutAdaptive>();
+    fit->PictureArea = pictures;
+    fit->ItemArea = items;
 
     pc->picture_1 = pic1;
     pc->picture_2 = pic2;

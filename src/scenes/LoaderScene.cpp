@@ -4,6 +4,7 @@
 #include "analytics/FlurryMsg.h"
 #include "analytics/FlurryNetwork.h"
 #include "analytics/ServiceClients.h"
+#include "effects/CanvasScale.h"
 #include "effects/LogoAnim.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -45,6 +46,7 @@ void BuildLoaderScene(engine::Node& root) {
     canvas->tag = "maincanvas";
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<effects::CanvasScale>();
 
     // The stored theme (Starlight for a first start, whose theme is chosen later).
     int theme = IntOr("UITheme", 0) == 1 ? 1 : 0;
@@ -57,7 +59,7 @@ void BuildLoaderScene(engine::Node& root) {
     };
 
     engine::Node* bg = canvas->AddChild("Background");
-    bg->Stretch();
+    bg->AddComponent<engine::ScreenFill>();
     sprite(bg, "bg_start.png");
 
     // The logo rises 160 units into place from its holder; the loading group fades in.

@@ -3,6 +3,7 @@
 #include "content/PlayButton.h"
 #include "content/UpdatePanel.h"
 #include "effects/BreathAnim.h"
+#include "effects/CanvasScale.h"
 #include "effects/starAnim.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
@@ -83,13 +84,14 @@ void BuildStartScene(engine::Node& root, int theme) {
     canvas->tag = "maincanvas";
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<effects::CanvasScale>();
     canvas->AddComponent<state::GameCommon>();
     // The update prompt decides when it is made, before StartGame asks it.
     content::UpdatePanel::Ensure();
     auto* startGame = canvas->AddComponent<state::StartGame>();
 
     Node* bg = canvas->AddChild("Background");
-    bg->Stretch();
+    bg->AddComponent<engine::ScreenFill>();
     AddImage(bg, Sprite(theme, "bg_start.png"), false);
     if (theme == 1) AddFlowers(canvas, theme);
     else AddStars(canvas, theme);

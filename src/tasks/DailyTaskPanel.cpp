@@ -1,6 +1,7 @@
 // The node trees of the daily task panel, its rows and chests, and of the
 // start screen's button that opens it.
 #include "effects/BreathAnim.h"
+#include "engine/Engine.h"
 #include "tasks/DailyChest.h"
 #include "tasks/DailyTask.h"
 #include "tasks/DailyTaskItem.h"
@@ -132,7 +133,7 @@ DailyTask* BuildDailyTaskPanel(Node& canvas, int theme) {
     Node* root = canvas.AddChild("DailyTask");
     root->Stretch();
     Node* maskNode = root->AddChild("Mask");
-    maskNode->Stretch();
+    maskNode->AddComponent<engine::ScreenFill>();
     auto* mask = art::AddImage(maskNode, "", true);
     mask->color = Color(0, 0, 0, 0);
 

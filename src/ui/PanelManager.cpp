@@ -49,7 +49,7 @@ Panel* PanelManager::updatePanel() const { return FromSource("updatePanel"); }
 
 PanelManager* AddPanelManager(engine::Node& canvas) {
     engine::Node* maskNode = canvas.AddChild("PanelMask");
-    maskNode->Stretch();
+    maskNode->AddComponent<engine::ScreenFill>();
     auto* image = maskNode->AddComponent<engine::Image>();
     image->color = Color(0, 0, 0, 0);
     maskNode->SetActive(false);

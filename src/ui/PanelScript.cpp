@@ -1,5 +1,6 @@
 #include "ui/PanelScript.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,21 @@ void Pressable(const engine::Node& canvas, const engine::Node& n, const std::str
             out.push_back(prefix + p);
         Pressable(canvas, *child, p, prefix, out);
     }
+}
+
+// A node's bounds on the screen in pixels, origin top left: [x, y, w, h].
+nlohmann::json ScreenRect(const engine::Engine& e, const engine::Node& n) {
+    engine::Rect r = n.rect();
+    engine::Affine m = n.WorldMatrix();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vec2 c : {engine::Vec2{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
+        engine::Vec2 w = m.Apply(c);
+        x0 = std::min(x0, w.x);
+        x1 = std::max(x1, w.x);
+        y0 = std::min(y0, e.screenSize.y - w.y);
+        y1 = std::max(y1, e.screenSize.y - w.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Touch(engine::Engine* e, engine::InputEvent::Type type, engine::Vec2 at, bool mouse) {
@@ -135,6 +151,24 @@ void RegisterPanelScript() {
         auto& list = j["pressable"] = nlohmann::json::array();
         for (auto& [prefix, canvas] : PressCanvases())
             if (canvas && canvas->activeInHierarchy()) Pressable(*canvas, *canvas, "", prefix, list);
+    });
+    // Where the clickable nodes and the screens' main parts stand on the screen.
+    ScriptRunner::AddDumpProvider("layout", [](nlohmann::json& j) {
+        engine::Engine* e = engine::Engine::current();
+        engine::Node* canvas = FindWithTag("maincanvas");
+        if (!e || !canvas) return;
+        auto& out = j["layout"];
+        out["screen"] = {e->screenSize.x, e->screenSize.y};
+        out["canvas"] = {canvas->size().x, canvas->size().y};
+        nlohmann::json paths = nlohmann::json::array();
+        for (auto& [prefix, c] : PressCanvases())
+            if (c && c->activeInHierarchy()) Pressable(*c, *c, "", prefix, paths);
+        for (const char* part : {"Timeline", "FoundCounter", "SpecialFoundCounter", "Pictures/Picture1",
+                                 "Pictures/Picture2", "Logo", "LevelPlate", "Top/CoinPanel"})
+            if (engine::Node* n = canvas->Find(part); n && n->activeInHierarchy()) paths.push_back(part);
+        auto& rects = out["rects"] = nlohmann::json::object();
+        for (auto& p : paths)
+            if (engine::Node* n = Resolve(p.get<std::string>())) rects[p.get<std::string>()] = ScreenRect(*e, *n);
     });
     ScriptRunner::AddDumpProvider("ads", [](nlohmann::json& j) {
         j["ads"] = AdsDump();

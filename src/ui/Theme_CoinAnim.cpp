@@ -14,14 +14,16 @@ using engine::Vec2;
 Vec2 Theme_CoinAnim::CentreToWorld(Vec2 c) {
     engine::Engine* e = engine::Engine::current();
     if (!e) return c;
-    return e->DesignToWorld({540 + c.x, 960 - c.y});
+    Vec2 half = e->DesignCanvasSize() * 0.5f;
+    return e->DesignToWorld({half.x + c.x, half.y - c.y});
 }
 
 Vec2 Theme_CoinAnim::WorldToCentre(Vec2 w) {
     engine::Engine* e = engine::Engine::current();
     if (!e) return w;
     Vec2 d = e->WorldToDesign(w);
-    return {d.x - 540, 960 - d.y};
+    Vec2 half = e->DesignCanvasSize() * 0.5f;
+    return {d.x - half.x, half.y - d.y};
 }
 
 Vec2 Theme_CoinAnim::NextScatterPoint() {

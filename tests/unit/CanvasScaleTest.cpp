@@ -36,9 +36,17 @@ TEST(CanvasScale, SetsTheScalerWhenCreatedAndMeasuresTheWidthOnce) {
     EXPECT_GT(effects::CanvasScale::canvasWidth, 0);
     EXPECT_FLOAT_EQ(effects::CanvasScale::canvasWidth, canvas->size().x);
     float measured = effects::CanvasScale::canvasWidth;
-    e.screenSize = {500, 500};
+    scaler->referenceResolution = {540, 960};  // the canvas changes, the window does not
     for (int i = 0; i < 10; ++i) e.Step();
     EXPECT_EQ(fit->GetWidth(), measured);  // cached
+    // A resized window is matched and measured anew; a square one gets the
+    // canvas at its widest, 3:4, centred.
+    scaler->referenceResolution = {1080, 1920};
+    e.screenSize = {500, 500};
+    for (int i = 0; i < 10; ++i) e.Step();
+    EXPECT_NEAR(scaler->matchWidthOrHeight, 1.75f, 1e-4f);
+    EXPECT_NEAR(fit->GetWidth(), 1440, 0.01f);
+    EXPECT_NEAR(canvas->size().y, 1920, 0.01f);
 }
 
 }  // namespace

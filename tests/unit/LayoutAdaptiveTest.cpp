@@ -1,6 +1,8 @@
 // The play area and item bar shrink and rise only when the banner would cover them.
 #include "effects/LayoutAdaptive.h"
 
+#include "ads/ADController.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -23,7 +25,8 @@ TEST(LayoutAdaptive, FitValues) {
 
 TEST(LayoutAdaptive, SetLayoutScalesAndRaisesBothAreas) {
     engine::Engine e;
-    e.screenSize = {540, 600};  // a short screen: the editor's 120 px banner covers the bar
+    e.screenSize = {540, 600};  // a short screen: the simulated 120 px banner covers the bar
+    ads::EnsureAdServices();
     engine::Node* root = e.sceneRoot().AddChild("Game");
     engine::Node* pics = root->AddChild("Pictures");
     engine::Node* items = root->AddChild("Items");
@@ -41,6 +44,12 @@ TEST(LayoutAdaptive, SetLayoutScalesAndRaisesBothAreas) {
     EXPECT_NEAR(items->localScale.y, fit.scale, 1e-6f);
     EXPECT_NEAR(pics->localPosition.y, 100 + fit.raise, 1e-4f);
     EXPECT_NEAR(items->localPosition.y, -700 + fit.raise, 1e-4f);
+    // A taller window leaves room for the banner: the areas go back as laid out.
+    e.screenSize = {540, 1920};
+    e.Step();
+    EXPECT_FLOAT_EQ(pics->localScale.x, 1);
+    EXPECT_NEAR(pics->localPosition.y, 100, 1e-4f);
+    EXPECT_NEAR(items->localPosition.y, -700, 1e-4f);
 }
 
 }  // namespace

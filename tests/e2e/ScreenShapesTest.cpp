@@ -1,0 +1,161 @@
+// The real binary, headless, in both looks: one run resizes the window through
+// every device shape and a landscape desktop window on the start screen, the
+// shop, the play screen and the pause panel, and checks from each screen's
+// layout that the clickable nodes and the main parts lie inside the screen and
+// do not cover each other. A second run plays at 4:3 and taps a difference.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/ContentTestKit.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int w, h;
+};
+
+const Shape kShapes[] = {{"3x4", 768, 1024},  {"10x16", 600, 960},  {"9x16", 540, 960},
+                         {"9x19_5", 540, 1170}, {"9x21", 540, 1260}, {"landscape", 1280, 720}};
+
+// The screens and, for a panel, the node under which its own parts lie ("" for
+// a whole scene).
+struct Screen {
+    const char* name;
+    const char* root;
+};
+
+std::string ShapeSteps(const std::string& screen, const fs::path& dir) {
+    std::string s;
+    for (const Shape& shape : kShapes)
+        s += "window " + std::to_string(shape.w) + " " + std::to_string(shape.h) + "\nwait 0.4\ndump " +
+             (dir / (screen + "_" + shape.name + ".json")).string() + "\n";
+    return s;
+}
+
+fs::path Binary() { return fs::path(QUIBBLY_BINARY_DIR) / "quibbly"; }
+
+void RunGame(const fs::path& work, const std::string& script, std::vector<std::string> extra = {}) {
+    fs::path file = work / "script.txt";
+    std::ofstream(file) << script;
+    fs::path assets = testkit::SharedSmallTree() / "assets";
+    std::vector<std::string> argv{Binary().string(), "--headless", "--data-dir", (work / "data").string(), "--assets",
+                                  assets.string(), "--set", "connectivity_probe_url=", "--set", "ad_instant=1",
+                                  "--script", file.string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    auto r = testkit::Run(argv);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+}
+
+json Load(const fs::path& p) {
+    std::ifstream in(p);
+    if (!in) return json();
+    return json::parse(in);
+}
+
+bool Within(const std::string& path, const std::string& root) {
+    return root.empty() || path == root || path.rfind(root + "/", 0) == 0;
+}
+
+bool Ancestor(const std::string& a, const std::string& b) { return b.rfind(a + "/", 0) == 0; }
+
+// Rects closer than half a pixel count as touching, not overlapping.
+bool Overlap(const json& a, const json& b) {
+    const double e = 0.5;
+    return a[0].get<double>() + a[2].get<double>() > b[0].get<double>() + e &&
+           b[0].get<double>() + b[2].get<double>() > a[0].get<double>() + e &&
+           a[1].get<double>() + a[3].get<double>() > b[1].get<double>() + e &&
+           b[1].get<double>() + b[3].get<double>() > a[1].get<double>() + e;
+}
+
+void CheckLayout(const json& dump, const Shape& shape, const Screen& screen, const std::string& where) {
+    ASSERT_TRUE(dump.contains("layout")) << where;
+    const json& layout = dump["layout"];
+    ASSERT_EQ(layout["screen"], json({shape.w, shape.h})) << where;
+    // The canvas is the design canvas: 1920 high or 1080 wide, never wider than 3:4.
+    double cw = layout["canvas"][0], ch = layout["canvas"][1];
+    EXPECT_TRUE(std::abs(ch - 1920) < 1 || std::abs(cw - 1080) < 1) << where << " " << layout["canvas"];
+    EXPECT_LE(cw / ch, 0.75 + 1e-3) << where;
+
+    std::vector<std::pair<std::string, json>> parts;
+    for (auto& [path, rect] : layout["rects"].items())
+        if (Within(path, screen.root) && rect[2].get<double>() > 0 && rect[3].get<double>() > 0)
+            parts.emplace_back(path, rect);
+    ASSERT_GE(parts.size(), 2u) << where << " " << layout;
+    for (auto& [path, r] : parts) {
+        EXPECT_GE(r[0].get<double>(), -0.5) << where << " " << path << " " << r;
+        EXPECT_GE(r[1].get<double>(), -0.5) << where << " " << path << " " << r;
+        EXPECT_LE(r[0].get<double>() + r[2].get<double>(), shape.w + 0.5) << where << " " << path << " " << r;
+        EXPECT_LE(r[1].get<double>() + r[3].get<double>(), shape.h + 0.5) << where << " " << path << " " << r;
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const auto& [a, ra] = parts[i];
+            const auto& [b, rb] = parts[j];
+            if (a == screen.root || b == screen.root || Ancestor(a, b) || Ancestor(b, a)) continue;
+            EXPECT_FALSE(Overlap(ra, rb)) << where << ": " << a << " " << ra << " covers " << b << " " << rb;
+        }
+}
+
+class ScreenShapes : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScreenShapes, EveryScreenFitsEveryShape) {
+    int theme = GetParam();
+    testkit::TempDir work("shapes_" + std::to_string(theme));
+    // A returning player of the look, past the first level's guide.
+    RunGame(work.path(), "wait 2\npref UITheme int " + std::to_string(theme) + "\npref Level int 3\nquit\n");
+    const fs::path& d = work.path();
+    std::string script = "wait 5\n" + ShapeSteps("start", d) + "press ShopButton\nwait 1\n" + ShapeSteps("shop", d) +
+                         "key escape\nwait 1\npress PlayButton\nwait 3\n" + ShapeSteps("game", d) +
+                         "key escape\nwait 1\n" + ShapeSteps("pause", d) + "quit\n";
+    RunGame(d, script);
+
+    const Screen screens[] = {{"start", ""}, {"shop", "ShopPanel"}, {"game", ""}, {"pause", "PausePanel"}};
+    for (const Screen& screen : screens)
+        for (const Shape& shape : kShapes) {
+            std::string name = std::string(screen.name) + "_" + shape.name;
+            json dump = Load(d / (name + ".json"));
+            ASSERT_FALSE(dump.is_null()) << name;
+            CheckLayout(dump, shape, screen, "theme " + std::to_string(theme) + " " + name);
+        }
+    // The play screen holds its top bar, both pictures and the item bar at every shape.
+    for (const Shape& shape : kShapes) {
+        json rects = Load(d / (std::string("game_") + shape.name + ".json"))["layout"]["rects"];
+        for (const char* part : {"Top/LevelText", "Timeline", "FoundCounter", "Pictures/Picture1", "Pictures/Picture2",
+                                 "Bottom/Items/HintItem"})
+            EXPECT_TRUE(rects.contains(part)) << shape.name << " " << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ScreenShapes, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Starlight" : "Flower"; });
+
+// At 4:3 a tap on a difference of the second picture finds it, and the item
+// bar takes none of the taps meant for the picture.
+TEST(ScreenShapesPlay, TapdiffFindsItsDifferenceAt4x3) {
+    testkit::TempDir work("shapes_tap");
+    const fs::path& d = work.path();
+    std::vector<std::string> size{"--set", "window_width=768", "--set", "window_height=1024"};
+    RunGame(d, "wait 2\npref Level int 3\nquit\n", size);
+    RunGame(d, "wait 5\npress PlayButton\nwait 3\ndump " + (d / "before.json").string() + "\ntapdiff 3 2\nwait 1\ndump " +
+               (d / "after.json").string() + "\nquit\n",
+        size);
+    json before = Load(d / "before.json"), after = Load(d / "after.json");
+    ASSERT_FALSE(after.is_null());
+    ASSERT_EQ(after["layout"]["screen"], json({768, 1024}));
+    bool found = false;
+    for (auto& diff : after["play"]["differences"])
+        if (diff["index"] == 3) found = diff["found"].get<bool>();
+    EXPECT_TRUE(found) << after["play"];
+    EXPECT_EQ(after["prefs"]["HintItem_FreeCount"], before["prefs"]["HintItem_FreeCount"]);
+}
+
+}  // namespace
