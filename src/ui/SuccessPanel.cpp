@@ -283,7 +283,8 @@ Node* BuildSuccessPanel(Node& canvas, int theme) {
     rb->box_open = art::Sprite(theme, "box_open");
     panel->rewardBox = rb;
 
-    Node* adGroup = art::AddNode(card, "Ad_Group", {800, 220}, {0, -300});
+    // The advert button, pulsing, keeps clear of the continue button below it.
+    Node* adGroup = art::AddNode(card, "Ad_Group", {800, 220}, {0, -290});
     panel->Ad_Group = adGroup->AddComponent<engine::CanvasGroup>();
     art::AddLocalText(art::AddNode(adGroup, "Text", {760, 60}, {0, 70}), "Game", "Success_AdCoins", 36, theme);
     auto* ad = art::AddButton(adGroup, "AdButton", art::Sprite(theme, "btn_ad"), {420, 140}, {0, -30},
@@ -295,7 +296,7 @@ Node* BuildSuccessPanel(Node& canvas, int theme) {
     art::AddGreyLook(ad, theme, art::Sprite(theme, "btn_ad"));
     panel->adbtn = ad;
 
-    auto* cont = art::AddButton(card, "Continue", art::Sprite(theme, "btn_primary"), {480, 170}, {0, -470},
+    auto* cont = art::AddButton(card, "Continue", art::Sprite(theme, "btn_primary"), {480, 170}, {0, -485},
                                 call(&SuccessPanel::OnClickContinue));
     art::AddLocalText(art::AddNode(cont->node(), "Text", {420, 110}, {0, 8}), "Common", "Btn_Continue", 58, theme, true)
         ->color = Color::White();

@@ -1,6 +1,7 @@
 // The real binary, headless, in both looks: one run resizes the window through
-// every device shape and a landscape desktop window on the start screen, the
-// shop, the play screen and the pause panel, and checks from each screen's
+// every device shape and a landscape desktop window on the start screen, its
+// settings, daily tasks and shop, the play screen and its pause, success and
+// time-out panels, and checks from each screen's
 // layout that the clickable nodes and the main parts lie inside the screen and
 // do not cover each other. A second run plays at 4:3 and taps a difference.
 #include <gtest/gtest.h>
@@ -113,12 +114,20 @@ TEST_P(ScreenShapes, EveryScreenFitsEveryShape) {
     // A returning player of the look, past the first level's guide.
     RunGame(work.path(), "wait 2\npref UITheme int " + std::to_string(theme) + "\npref Level int 3\nquit\n");
     const fs::path& d = work.path();
-    std::string script = "wait 5\n" + ShapeSteps("start", d) + "press ShopButton\nwait 1\n" + ShapeSteps("shop", d) +
+    std::string script = "pref RatePanelOpenCount int 1\npref TimeoutGuide int 1\nwait 5\n" + ShapeSteps("start", d) +
+                         "press Top/SettingButton\nwait 1\n" + ShapeSteps("settings", d) +
+                         "press SettingPanel/Close\nwait 1\npress DailyTaskBtn\nwait 1\n" + ShapeSteps("tasks", d) +
+                         "press DailyTask/Panel/Close\nwait 1\npress ShopButton\nwait 1\n" + ShapeSteps("shop", d) +
                          "key escape\nwait 1\npress PlayButton\nwait 3\n" + ShapeSteps("game", d) +
-                         "key escape\nwait 1\n" + ShapeSteps("pause", d) + "quit\n";
+                         "key escape\nwait 1\n" + ShapeSteps("pause", d) + "key escape\nwait 1\n" +
+                         "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n" +
+                         ShapeSteps("success", d) + "press SuccessPanel/Card/Continue\nwait 2\nwait 91\n" +
+                         ShapeSteps("timeout", d) + "quit\n";
     RunGame(d, script);
 
-    const Screen screens[] = {{"start", ""}, {"shop", "ShopPanel"}, {"game", ""}, {"pause", "PausePanel"}};
+    const Screen screens[] = {{"start", ""},         {"settings", "SettingPanel"}, {"tasks", "DailyTask/Panel"},
+                              {"shop", "ShopPanel"}, {"game", ""},                 {"pause", "PausePanel"},
+                              {"success", "SuccessPanel"}, {"timeout", "TimeoutPanel"}};
     for (const Screen& screen : screens)
         for (const Shape& shape : kShapes) {
             std::string name = std::string(screen.name) + "_" + shape.name;
