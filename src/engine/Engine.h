@@ -102,10 +102,9 @@ public:
     std::vector<Node*> CanvasesInDrawOrder() const;
     // Design-canvas point (origin top left) to world pixels, through the
     // first canvas with a scaler; screen pixels scaled when there is none.
-    // Script and dump points: design units of the first scaled canvas, origin
-    // at its top left (1080 x 1920 at 9:16; the longer side grows at other shapes).
+    // The canvas is 1080 x 1920 at 9:16; at other shapes the longer side grows.
     Vec2 DesignToWorld(Vec2 design) const;
-    Vec2 DesignCanvasSize() const;
+    Vec2 DesignCanvasSize() const;  // that canvas's size in design units
     Vec2 WorldToDesign(Vec2 world) const;
 
     // --- frame ---

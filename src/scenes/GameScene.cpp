@@ -614,11 +614,10 @@ void BuildGameScene(Node& root, const GameSceneOptions& options) {
     pc->specialSkipItem = sskip->node();
     pc->levelTextNode = caption;
 
-    // Like or dislike the picture: the button right of the found counter, in
-    // the top bar between the timer and the upper picture at every shape; its
-    // banner over the upper picture's top.
+    // Like or dislike the picture: the button right of the found counter,
+    // held to the top between the timer and the upper picture at every shape;
+    // its banner over the upper picture's top.
     Node* comment = ui::BuildCommentBanner(*canvas, options.theme, {}, MidPos(540, 410));
-    comment->SetParent(top, false);
     comment->anchorMin = comment->anchorMax = {0.5f, 1};
     Vec2 commentAt = TopPos(900, 288);
     comment->localPosition = {commentAt.x, commentAt.y, 0};
