@@ -388,13 +388,19 @@ void Renderer::DrawImage(const engine::Image& img) {
     DrawTriangles(tris, color, t);
 }
 
-const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, float s) {
+namespace {
+int OutlinePx(const engine::Text& text, float s) {
+    return text.outlineWidth > 0 && text.outlineColor.a > 0 ? std::max(1, int(std::lround(text.outlineWidth * s))) : 0;
+}
+}  // namespace
+
+FittedText FitText(const engine::Text& text, float s) {
+    FittedText f;
     int px = std::max(1, int(std::lround(text.fontSize * s)));
     Rect r = text.node()->rect();
-    float boxW = std::fabs(r.w) * s, boxH = std::fabs(r.h) * s;
-    int outline = text.outlineWidth > 0 && text.outlineColor.a > 0
-                      ? std::max(1, int(std::lround(text.outlineWidth * s)))
-                      : 0;
+    f.boxW = std::fabs(r.w) * s;
+    f.boxH = std::fabs(r.h) * s;
+    f.outline = OutlinePx(text, s);
     HAlign align = HAlign::Left;
     switch (text.alignment) {
         case engine::TextAnchor::UpperCenter:
@@ -405,33 +411,44 @@ const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, float s) 
         case engine::TextAnchor::LowerRight: align = HAlign::Right; break;
         default: break;
     }
+    TextStyle& style = f.style;
+    style.slot = text.font;
+    style.px = px;
+    style.lineSpacing = text.lineSpacing;
+    style.maxWidth = text.wrap ? f.boxW : 0;
+    style.rtl = text.rightToLeft;
+    style.align = align;
+    if (text.bestFit) {
+        int minPx = std::max(1, int(std::lround(text.minSize * s)));
+        style.px = TextLayout::BestFit(text.text, style, f.boxW, f.boxH, std::min(minPx, px), px);
+        if (f.outline > 0) f.outline = std::max(1, int(std::lround(f.outline * float(style.px) / float(px))));
+    }
+    f.block = TextLayout::Layout(text.text, style);
+    return f;
+}
+
+const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, float s) {
+    int px = std::max(1, int(std::lround(text.fontSize * s)));
+    Rect r = text.node()->rect();
+    float boxW = std::fabs(r.w) * s, boxH = std::fabs(r.h) * s;
     std::string key = text.text;
     key += '\x1f';
     key += text.font;
     char buf[128];
     std::snprintf(buf, sizeof buf, "\x1f%d/%d/%d/%d/%d/%.3f/%d/%d/%d/%d", px, text.wrap ? int(boxW) : 0,
-                  text.bestFit ? int(boxH) : 0, int(align), outline, double(text.lineSpacing), int(text.rightToLeft),
+                  text.bestFit ? int(boxH) : 0, int(text.alignment), OutlinePx(text, s), double(text.lineSpacing), int(text.rightToLeft),
                   int(text.bestFit), int(text.minSize), int(text.wrap));
     key += buf;
     if (auto it = textCache_.find(key); it != textCache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TextStyle style;
-    style.slot = text.font;
-    style.px = px;
-    style.lineSpacing = text.lineSpacing;
-    style.maxWidth = text.wrap ? boxW : 0;
-    style.rtl = text.rightToLeft;
-    style.align = align;
-    if (text.bestFit) {
-        int minPx = std::max(1, int(std::lround(text.minSize * s)));
-        style.px = TextLayout::BestFit(text.text, style, boxW, boxH, std::min(minPx, px), px);
-        if (outline > 0) outline = std::max(1, int(std::lround(outline * float(style.px) / float(px))));
-    }
+    FittedText fit = FitText(text, s);
+    const TextStyle& style = fit.style;
+    const TextBlock& block = fit.block;
+    int outline = fit.outline;
     TextEntry e;
     e.lastUsed = frame_;
-    TextBlock block = TextLayout::Layout(text.text, style);
     e.pad = outline;
     e.blockW = block.width;
     e.blockH = block.height;

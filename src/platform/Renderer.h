@@ -11,6 +11,7 @@
 
 #include "engine/Math.h"
 #include "platform/ScaledCopies.h"
+#include "platform/TextLayout.h"
 #include "platform/TextureCache.h"
 
 struct SDL_Renderer;
@@ -101,6 +102,16 @@ private:
     engine::Vec2 output_{1, 1};   // renderer output size
     std::uint64_t frame_ = 0;
 };
+
+// A text laid out as it draws at `pixelScale` output pixels per canvas unit:
+// the size best fit chose, its lines, and the box it has.
+struct FittedText {
+    TextStyle style;
+    TextBlock block;
+    int outline = 0;
+    float boxW = 0, boxH = 0;
+};
+FittedText FitText(const engine::Text& text, float pixelScale);
 
 // The geometry of a filled image: triangles in the unit square (y up) with the
 // fraction `amount` shown, as the fill method and origin give.

@@ -59,6 +59,13 @@ std::vector<std::u32string> Tokens(const std::u32string& para) {
     return tokens;
 }
 
+// Shaped Arabic (presentation forms) is a visual-order string whatever set it.
+bool IsVisualRightToLeft(const std::u32string& s) {
+    for (char32_t c : s)
+        if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC)) return true;
+    return false;
+}
+
 void SetShaping(TTF_Font* font, const TextRun& run) {
     TTF_SetFontScriptName(font, run.script);
     TTF_SetFontDirection(font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
@@ -118,10 +125,11 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
     auto& lib = FontLibrary::Get();
     TTF_Font* primary = lib.Font(style.slot, 0, style.px);
     if (!primary) return block;
+    std::u32string all = DecodeUtf8(utf8);
+    const bool rtl = style.rtl || IsVisualRightToLeft(all);
     Measurer m(style);
 
     std::vector<std::u32string> lines;
-    std::u32string all = DecodeUtf8(utf8);
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find(U'\n', start);
@@ -134,12 +142,12 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
             auto tokens = Tokens(para);
             // A right-to-left display string reads from its end: fill the first
             // line with its last words, and keep each line in visual order.
-            if (style.rtl) std::reverse(tokens.begin(), tokens.end());
+            if (rtl) std::reverse(tokens.begin(), tokens.end());
             std::vector<std::u32string> parts;
             for (auto& t : tokens) {
                 if (m.Width(TrimEnd(t)) > style.maxWidth) {
                     auto split = SplitLongToken(t, m, style.maxWidth);
-                    if (style.rtl) std::reverse(split.begin(), split.end());
+                    if (rtl) std::reverse(split.begin(), split.end());
                     parts.insert(parts.end(), split.begin(), split.end());
                 } else {
                     parts.push_back(t);
@@ -148,7 +156,7 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
             std::vector<std::u32string> cur;
             auto joined = [&](const std::vector<std::u32string>& ts) {
                 std::u32string s;
-                if (style.rtl)
+                if (rtl)
                     for (auto it = ts.rbegin(); it != ts.rend(); ++it) s += *it;
                 else
                     for (auto& t : ts) s += t;
@@ -175,7 +183,7 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
         TextLine line;
         std::u32string text = TrimEnd(l);
         // Leading spaces of a right-to-left line are its logical end.
-        if (style.rtl)
+        if (rtl)
             while (!text.empty() && IsSpace(text.front())) text.erase(text.begin());
         line.width = m.Width(text, &line.runs, &line.runWidths);
         block.width = std::max(block.width, line.width);

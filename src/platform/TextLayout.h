@@ -18,7 +18,7 @@ struct TextStyle {
     int px = 40;              // font size in pixels
     float lineSpacing = 1;
     float maxWidth = 0;       // wrap width in pixels; 0: no wrapping
-    bool rtl = false;         // a visual-order right-to-left string: lines fill from its end
+    bool rtl = false;         // a visual-order right-to-left string: lines fill from its end (shaped Arabic always does)
     HAlign align = HAlign::Left;
 };
 

@@ -76,7 +76,9 @@ std::string LanguageService::GetStringByKey(const std::string& key, const std::s
         engine::LogWarning("Localization Key Not Found " + language + " : " + key + " ");
         return fallback;
     }
-    if (language == kArabic) return presentation::ShapeArabic(it->second, {true, false, false});
+    // Marks stay combining, after their letter, so the shaper draws them on it:
+    // spacing forms would split every word that carries one.
+    if (language == kArabic) return presentation::ShapeArabic(it->second, {true, true, false});
     return it->second;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
 #include "engine/UI.h"
+#include "presentation/TextDump.h"
 #include "scenes/StartScene.h"
 #include "state/BackgroundListener.h"
 #include "state/GameData.h"
@@ -114,6 +115,7 @@ void BuildLoaderScene(engine::Node& root) {
 
 void RegisterStateScenes(engine::Engine& engine) {
     engine::ScriptRunner::AddDumpProvider("state", DumpState);
+    presentation::AddTextDump();
     engine.RegisterScene(kLoaderScene, [](engine::Node& root) { BuildLoaderScene(root); });
     engine.RegisterScene("Start_0", [](engine::Node& root) { BuildStartScene(root, 0); });
     engine.RegisterScene("Start_1", [](engine::Node& root) { BuildStartScene(root, 1); });

@@ -108,7 +108,8 @@ Node* BuildGuideRewardPanel(Node& canvas, int theme) {
     auto* claimAd = art::AddButton(card, "ClaimAd", art::Sprite(theme, "btn_ad"), {380, 150}, {210, -420}, [panel, life] {
         if (!life.expired()) panel->OnClickClaimAd();
     });
-    art::AddLocalText(art::AddNode(claimAd->node(), "Text", {320, 100}, {0, 8}), "Game", "Reward_ClaimTriple", 46, theme,
+    art::AddSprite(claimAd->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-125, 8});
+    art::AddLocalText(art::AddNode(claimAd->node(), "Text", {240, 100}, {45, 8}), "Game", "Reward_ClaimTriple", 46, theme,
                       true)
         ->color = Color::White();
     return n;

@@ -192,8 +192,8 @@ NewRewardPanel* BuildRewardBoxPanel(Node* parent, int theme) {
     panel->box_close = art::Sprite(theme, "box_closed");
     panel->box_open = art::Sprite(theme, "box_open");
     Node* prize = art::AddNode(card, "Reward", {300, 90}, {0, -90});
+    // Shown from the start: the player sees what the box holds before choosing.
     panel->reward = prize->AddComponent<engine::CanvasGroup>();
-    panel->reward->alpha = 0;
     art::AddSprite(prize, "Coin", art::Sprite(theme, "coin"), {80, 80}, {-70, 0});
     panel->rewardText = art::AddText(art::AddNode(prize, "Count", {160, 80}, {40, 0}), "10", 56, theme, true);
     auto* claim = art::AddButton(card, "Claim", art::Sprite(theme, "btn_secondary"), {360, 140}, {-200, -240}, [panel, life] {
@@ -204,7 +204,8 @@ NewRewardPanel* BuildRewardBoxPanel(Node* parent, int theme) {
     auto* triple = art::AddButton(card, "ClaimAd", art::Sprite(theme, "btn_ad"), {360, 140}, {200, -240}, [panel, life] {
         if (!life.expired()) panel->OnClickClaimAd();
     });
-    art::AddLocalText(art::AddNode(triple->node(), "Text", {300, 100}, {0, 6}), "Game", "Reward_ClaimTriple", 46, theme, true)
+    art::AddSprite(triple->node(), "Icon", art::Sprite(theme, "icon_video"), {80, 80}, {-118, 6});
+    art::AddLocalText(art::AddNode(triple->node(), "Text", {220, 100}, {40, 6}), "Game", "Reward_ClaimTriple", 46, theme, true)
         ->color = Color::White();
     n->SetActive(false);
     return panel;

@@ -113,7 +113,8 @@ TEST_F(LanguageServiceTest, ArabicAnswersAreShapedOtherLanguagesUnchanged) {
     Texts("English", "Common", R"({"Book": "Book"})");
     state::MPlayerPrefs::SetLanguage("Arabic");
     LanguageService::ReadJsonFiles();
-    EXPECT_EQ(LanguageService::GetStringByKey("Book"), presentation::ShapeArabic("كَتَبَ", {true, false, false}));
+    // Both keep the marks as combining marks after their letters.
+    EXPECT_EQ(LanguageService::GetStringByKey("Book"), presentation::ShapeArabic("كَتَبَ", {true, true, false}));
     EXPECT_EQ(LanguageService::GetFromFile("Common", "Book"), presentation::ShapeArabic("كَتَبَ", {true, true, false}));
     EXPECT_NE(LanguageService::GetStringByKey("Book"), "كَتَبَ");
     state::MPlayerPrefs::SetLanguage("English");

@@ -145,6 +145,42 @@ TEST_F(TextRender, RightToLeftLinesTakeTheEndOfTheDisplayStringFirst) {
     EXPECT_EQ(lineText(block.lines[1]), "one two");
 }
 
+TEST_F(TextRender, ShapedArabicWrapsRightToLeftWithoutBeingTold) {
+    // Texts set from code carry no right-to-left flag: the shaped string itself
+    // says it is in visual order, so its first line holds the sentence's start.
+    const std::string words[] = {"واحد", "اثنان", "ثلاثة", "أربعة"};
+    std::string sentence;
+    for (auto& w : words) sentence += (sentence.empty() ? "" : " ") + w;
+    TextStyle style;
+    style.slot = "Avenir Next Bold";
+    style.px = 40;
+    const std::string firstTwo = presentation::ShapeArabic(words[0] + " " + words[1]);
+    style.maxWidth = float(TextLayout::PreferredWidth(firstTwo, style.slot, 40)) + 2;
+    auto block = TextLayout::Layout(presentation::ShapeArabic(sentence), style);
+    ASSERT_EQ(block.lines.size(), 2u);
+    auto lineText = [](const platform::TextLine& l) {
+        std::u32string s;
+        for (auto& r : l.runs) s += r.text;
+        return platform::EncodeUtf8(s);
+    };
+    EXPECT_EQ(lineText(block.lines[0]), firstTwo);
+    EXPECT_EQ(lineText(block.lines[1]), presentation::ShapeArabic(words[2] + " " + words[3]));
+}
+
+TEST_F(TextRender, ArabicMarksTakeNoRoomOfTheirOwn) {
+    // Each word drawn with its marks is exactly as wide as without them: the
+    // marks sit on their letters instead of between them.
+    for (const char* word : {"مجانًا", "ثوانٍ", "كَتَبَ"}) {
+        SCOPED_TRACE(word);
+        std::string marked = presentation::ShapeArabic(word, {true, true, false});
+        std::string bare = presentation::ShapeArabic(word, {false, false, false});
+        ASSERT_NE(marked, bare);
+        EXPECT_EQ(TextLayout::PreferredWidth(marked, "Avenir Next Bold", 60),
+                  TextLayout::PreferredWidth(bare, "Avenir Next Bold", 60));
+        EXPECT_EQ(FontLibrary::Get().MissingGlyphs("Avenir Next Bold", marked), 0);
+    }
+}
+
 TEST_F(TextRender, BestFitShrinksUntilTheTextFits) {
     TextStyle style;
     style.maxWidth = 400;
