@@ -472,21 +472,8 @@ const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, float s) 
     return &slot;
 }
 
-void Renderer::DrawText(const engine::Text& text) {
-    if (text.text.empty()) return;
-    Color color = text.color;
-    color.a = text.EffectiveAlpha();
-    if (color.a <= 0.f && (text.outlineColor.a <= 0.f || text.outlineWidth <= 0.f)) return;
-    const engine::Node& node = *text.node();
-    // Rasterise at the pixel size of the canvas, so the node's own scale
-    // animations (a pulsing button) reuse one texture.
-    float s = output_.y / std::max(1.f, screen_.y);
-    if (auto* canvas = node.GetComponentInParent<engine::Canvas>()) s *= canvas->node()->WorldMatrix().ScaleY();
-    if (s <= 0) return;
-    const TextEntry* e = TextFor(text, s);
-    if (!e || !e->fill) return;
-    Rect r = node.rect();
-    float bw = float(e->blockW) / s, bh = float(e->blockH) / s, pad = float(e->pad) / s;
+Rect TextBlockRect(const engine::Text& text, float bw, float bh) {
+    Rect r = text.node()->rect();
     float x0 = r.x, top = r.y + r.h;
     switch (text.alignment) {
         case engine::TextAnchor::UpperCenter:
@@ -506,6 +493,25 @@ void Renderer::DrawText(const engine::Text& text) {
         case engine::TextAnchor::LowerRight: top = r.y + bh; break;
         default: break;
     }
+    return {x0, top - bh, bw, bh};
+}
+
+void Renderer::DrawText(const engine::Text& text) {
+    if (text.text.empty()) return;
+    Color color = text.color;
+    color.a = text.EffectiveAlpha();
+    if (color.a <= 0.f && (text.outlineColor.a <= 0.f || text.outlineWidth <= 0.f)) return;
+    const engine::Node& node = *text.node();
+    // Rasterise at the pixel size of the canvas, so the node's own scale
+    // animations (a pulsing button) reuse one texture.
+    float s = output_.y / std::max(1.f, screen_.y);
+    if (auto* canvas = node.GetComponentInParent<engine::Canvas>()) s *= canvas->node()->WorldMatrix().ScaleY();
+    if (s <= 0) return;
+    const TextEntry* e = TextFor(text, s);
+    if (!e || !e->fill) return;
+    float bw = float(e->blockW) / s, bh = float(e->blockH) / s, pad = float(e->pad) / s;
+    Rect block = TextBlockRect(text, bw, bh);
+    float x0 = block.x, top = block.y + block.h;
     Affine m = node.WorldMatrix();
     Rect quad{x0 - pad, top - bh - pad, float(e->width) / s, float(e->height) / s};
     Rect uv{0, 1, 1, -1};

@@ -112,6 +112,8 @@ struct FittedText {
     float boxW = 0, boxH = 0;
 };
 FittedText FitText(const engine::Text& text, float pixelScale);
+// Where a laid-out block of bw × bh sits in the text's own rect, by its alignment.
+engine::Rect TextBlockRect(const engine::Text& text, float bw, float bh);
 
 // The geometry of a filled image: triangles in the unit square (y up) with the
 // fraction `amount` shown, as the fill method and origin give.

@@ -21,6 +21,19 @@ int GuideRuledDefault(int def) {
 
 void PlayItem::SetPrice() {
     int n = FreeUses();
+    if (priceCoin && priceText) {
+        // A free label hides the coin and spans the plate from the coin's far side.
+        engine::Node* label = priceText->node();
+        if (paidWidth_ <= 0) {
+            paidWidth_ = label->sizeDelta.x;
+            paidX_ = label->localPosition.x;
+        }
+        bool free = n > 0;
+        priceCoin->SetActive(!free);
+        float left = priceCoin->localPosition.x - priceCoin->sizeDelta.x / 2, right = paidX_ + paidWidth_ / 2;
+        label->sizeDelta.x = free ? right - left : paidWidth_;
+        label->localPosition.x = free ? (left + right) / 2 : paidX_;
+    }
     if (n <= 0) {
         if (freeCountText) freeCountText->node()->SetActive(false);
         if (corner) corner->SetActive(false);

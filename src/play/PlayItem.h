@@ -15,6 +15,8 @@ public:
     int price = 0;
     engine::Text* freeCountText = nullptr;
     engine::Node* corner = nullptr;
+    // The coin before the price; a free label hides it and takes its room.
+    engine::Node* priceCoin = nullptr;
 
     // The button's tap.
     virtual void OnClick() = 0;
@@ -29,6 +31,9 @@ protected:
     bool Guard();
     // A free use when there is one, else the price in coins.
     void Pay();
+
+private:
+    float paidWidth_ = 0, paidX_ = 0;  // the price label's room beside the coin
 };
 
 // The store key's value, written with `def` first when the key is missing.

@@ -1,5 +1,6 @@
 #include "presentation/TextDump.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -18,6 +19,23 @@ std::string PathOf(const engine::Node& node, const engine::Node& canvas) {
     std::string path = node.name;
     for (const engine::Node* p = node.parent(); p && p != &canvas; p = p->parent()) path = p->name + "/" + path;
     return path;
+}
+
+// A rect of the node's own space in canvas units, origin at the canvas's
+// bottom left.
+nlohmann::json CanvasRect(const engine::Node& node, engine::Rect local, const engine::Node& canvas) {
+    engine::Affine toCanvas = canvas.WorldMatrix().Inverse() * node.WorldMatrix();
+    engine::Rect c = canvas.rect();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vec2 p : {engine::Vec2{local.x, local.y}, engine::Vec2{local.x + local.w, local.y},
+                           engine::Vec2{local.x, local.y + local.h}, engine::Vec2{local.x + local.w, local.y + local.h}}) {
+        engine::Vec2 q = toCanvas.Apply(p);
+        x0 = std::min(x0, q.x - c.x);
+        y0 = std::min(y0, q.y - c.y);
+        x1 = std::max(x1, q.x - c.x);
+        y1 = std::max(y1, q.y - c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 nlohmann::json Describe(const engine::Text& text, const engine::Node& canvas) {
@@ -39,8 +57,21 @@ nlohmann::json Describe(const engine::Text& text, const engine::Node& canvas) {
                         {"height", fit.block.height},
                         {"boxW", fit.boxW},
                         {"boxH", fit.boxH},
-                        {"missing", platform::FontLibrary::Get().MissingGlyphs(text.font, text.text)}};
+                        {"missing", platform::FontLibrary::Get().MissingGlyphs(text.font, text.text)},
+                        {"rect", CanvasRect(*text.node(),
+                                            platform::TextBlockRect(text, float(fit.block.width), float(fit.block.height)),
+                                            canvas)}};
     if (auto* l = text.node()->GetComponent<LanguageText>()) j["key"] = l->Key;
+    // Scrolled out of a masked view: not where it lies that counts.
+    const nlohmann::json& r = j["rect"];
+    for (const engine::Node* p = text.node()->parent(); p && p != &canvas; p = p->parent()) {
+        if (!p->GetComponent<engine::RectMask>()) continue;
+        nlohmann::json m = CanvasRect(*p, p->rect(), canvas);
+        if (r[0].get<float>() < m[0].get<float>() || r[1].get<float>() < m[1].get<float>() ||
+            r[0].get<float>() + r[2].get<float>() > m[0].get<float>() + m[2].get<float>() ||
+            r[1].get<float>() + r[3].get<float>() > m[1].get<float>() + m[3].get<float>())
+            j["clipped"] = true;
+    }
     return j;
 }
 
@@ -49,13 +80,24 @@ nlohmann::json Describe(const engine::Text& text, const engine::Node& canvas) {
 void AddTextDump() {
     engine::ScriptRunner::AddDumpProvider("texts", [](nlohmann::json& j) {
         auto& out = j["texts"] = nlohmann::json::array();
+        auto& buttons = j["textButtons"] = nlohmann::json::array();
+        auto& canvases = j["textCanvases"] = nlohmann::json::object();
         engine::Engine* e = engine::Engine::current();
         if (!e) return;
         for (engine::Node* canvas : e->CanvasesInDrawOrder()) {
+            engine::Rect c = canvas->rect();
+            canvases[canvas->name] = {c.w, c.h};
             std::vector<engine::Text*> texts;
             canvas->GetComponentsInChildren<engine::Text>(texts, true);
             for (engine::Text* t : texts)
                 if (!t->text.empty()) out.push_back(Describe(*t, *canvas));
+            // What a text may not run under.
+            std::vector<engine::Button*> found;
+            canvas->GetComponentsInChildren<engine::Button>(found, true);
+            for (engine::Button* b : found)
+                buttons.push_back({{"path", canvas->name + ":" + PathOf(*b->node(), *canvas)},
+                                   {"shown", b->node()->activeInHierarchy()},
+                                   {"rect", CanvasRect(*b->node(), b->node()->rect(), *canvas)}});
         }
     });
 }

@@ -377,6 +377,7 @@ play::FoundCounter* BuildCounter(Node* canvas, const std::string& name, int slot
 struct ItemParts {
     Node* node;
     engine::Text* price;
+    Node* coin;
     engine::Text* count;
     Node* corner;
 };
@@ -388,19 +389,21 @@ ItemParts BuildItemButton(Node* items, const std::string& name, float x, const s
     Img(Centered(n, "Icon", {0, 12}, {150, 150}), look.ui + icon);
     Node* plate = Centered(n, "Price", {0, -92}, {176, 64});
     Img(plate, look.ui + "price_plate.png");
-    Img(Centered(plate, "Coin", {-56, 2}, {44, 44}), look.ui + "coin.png");
+    Node* coin = Centered(plate, "Coin", {-56, 2}, {44, 44});
+    Img(coin, look.ui + "coin.png");
     auto* price = Label(Centered(plate, "Text", {16, 2}, {110, 52}), "", 38, look.plateText, look.textOutline,
                         look.night ? 2.f : 0.f);
     Node* corner = Centered(n, "Corner", {74, 74}, {76, 76});
     Img(corner, look.ui + "badge_count.png");
     auto* count = Label(Centered(corner, "Count", {0, 2}, {60, 60}), "", 38, Color::White(), Color::Hex(0x7a1010), 2);
-    return {n, price, count, corner};
+    return {n, price, coin, count, corner};
 }
 
 template <class T>
 T* WireItem(const ItemParts& p) {
     auto* item = p.node->AddComponent<T>();
     item->priceText = p.price;
+    item->priceCoin = p.coin;
     item->freeCountText = p.count;
     item->corner = p.corner;
     Clickable(p.node, [item] { item->OnClick(); });

@@ -114,14 +114,14 @@ engine::Node* BuildFailPanel(engine::Node& canvas, int theme) {
     skip->node()->AddComponent<engine::CanvasGroup>();
 
     // Retry is a plain text button under the two advert buttons.
-    engine::Node* retry = art::AddNode(n, "Retry", {360, 80}, {0, -330});
+    engine::Node* retry = art::AddNode(n, "Retry", {640, 80}, {0, -330});
     auto* retryImg = art::AddImage(retry, "");
     retryImg->color = Color::Clear();
-    auto* retryText = art::AddLocalText(art::AddNode(retry, "Text", {360, 70}), "Common", "Btn_Retry", 46, theme, true);
+    auto* retryText = art::AddLocalText(art::AddNode(retry, "Text", {640, 70}), "Common", "Btn_Retry", 46, theme, true);
     retryText->color = art::TitleColor(theme);
     retryText->bestFit = false;
     // A row of "_" under the words, drawn each time the button shows.
-    engine::Node* underline = art::AddNode(retryText->node(), "Underline", {360, 70});
+    engine::Node* underline = art::AddNode(retryText->node(), "Underline", {640, 70});
     auto* lineText = art::AddText(underline, "_", 46, theme, true);
     lineText->bestFit = false;
     lineText->color = art::TitleColor(theme);

@@ -30,16 +30,56 @@ const Language kLanguages[] = {
     {"Russian", "ru_RU"},   {"Thai", "th_TH"},      {"Vietnamese", "vi_VN"},
 };
 
+// How far a text keeps from the screen's sides, in canvas units.
+constexpr float kMargin = 16;
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box BoxOf(const json& r) {
+    float x = r[0], y = r[1], w = r[2], h = r[3];
+    return {x, y, x + w, y + h};
+}
+
+// The panel (or bar) a node belongs to: its canvas and first node below it.
+std::string Group(const std::string& path) {
+    size_t slash = path.find('/');
+    return path.substr(0, slash);
+}
+
 // What is wrong with one laid-out text, "" when nothing.
-std::string Fault(const json& t) {
+std::string Fault(const json& t, const json& dump) {
     std::ostringstream out;
+    const std::string path = t["path"];
     int floor = std::min(kFloor, t["fontSize"].get<int>());
     if (t["px"].get<int>() < floor) out << " shrinks to " << t["px"] << " (floor " << floor << ")";
     if (t["width"].get<float>() > t["boxW"].get<float>() + 1 || t["height"].get<float>() > t["boxH"].get<float>() + 1)
         out << " overflows: " << t["width"] << "x" << t["height"] << " in " << t["boxW"] << "x" << t["boxH"];
     if (t["missing"].get<int>() != 0) out << " misses " << t["missing"] << " glyphs";
+    // Scrolled out of a masked view, where a text lies does not count.
+    if (!t.value("clipped", false)) {
+        Box b = BoxOf(t["rect"]);
+        const json& screen = dump["textCanvases"][path.substr(0, path.find(':'))];
+        if (b.x0 < kMargin - 0.5f || b.x1 > screen[0].get<float>() - kMargin + 0.5f)
+            out << " leaves less than " << kMargin << " to the screen's side: x " << b.x0 << " to " << b.x1;
+        for (const auto& button : dump["textButtons"]) {
+            const std::string bp = button["path"];
+            if (Group(bp) != Group(path) || path.rfind(bp + "/", 0) == 0) continue;
+            // Buttons that take turns in one place are checked as they show; a
+            // panel's close button whether it shows or not.
+            bool close = bp.size() >= 6 && bp.compare(bp.size() - 6, 6, "/Close") == 0;
+            if (!close && !(button["shown"].get<bool>() && t["shown"].get<bool>())) continue;
+            Box o = BoxOf(button["rect"]);
+            if (close) o = {o.x0 - kMargin, o.y0 - kMargin, o.x1 + kMargin, o.y1 + kMargin};
+            float w = std::min(b.x1, o.x1) - std::max(b.x0, o.x0), h = std::min(b.y1, o.y1) - std::max(b.y0, o.y0);
+            if (w > 2 && h > 2) out << " runs under " << bp;
+        }
+    }
     return out.str();
 }
+
+void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
 
 class TextFit : public ::testing::TestWithParam<Language> {
 protected:
@@ -54,15 +94,15 @@ TEST_P(TextFit, EveryLabelFitsAtAReadableSizeWithEveryGlyph) {
     const std::vector<std::string> args = {"--set", std::string("locale=") + lang.locale};
     // A new player starts in play (the how-to-play panel over it), the next
     // start opens the start screen.
-    ASSERT_EQ(run.PlayText("wait 4\ndump play\nquit\n", args), 0) << run.Out();
-    ASSERT_EQ(run.PlayText("wait 3\ndump start\nquit\n", args), 0) << run.Out();
+    ASSERT_EQ(run.PlayText("wait 4\ndump play.json\nquit\n", args), 0) << run.Out();
+    ASSERT_EQ(run.PlayText("wait 3\ndump start.json\nquit\n", args), 0) << run.Out();
     int checked = 0;
     for (const char* screen : {"play", "start"}) {
         json dump = run.Dump(screen);
         ASSERT_TRUE(dump.contains("texts")) << screen << "\n" << run.Out();
         EXPECT_EQ(dump["language"], lang.name) << screen;
         for (const auto& t : dump["texts"]) {
-            std::string fault = Fault(t);
+            std::string fault = Fault(t, dump);
             EXPECT_EQ(fault, "") << screen << " " << t["path"].get<std::string>() << " "
                                  << t.value("key", std::string()) << " \"" << t["text"].get<std::string>() << "\"";
             ++checked;
