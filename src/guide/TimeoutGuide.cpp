@@ -1,5 +1,6 @@
 #include "guide/TimeoutGuide.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Log.h"
@@ -45,7 +46,22 @@ void TimeoutGuide::ShowGuide() {
         engine::Node* seen = links::InfiniteTimeGroup() && infinitetimeitem ? infinitetimeitem : timeitem;
         // Above the time button: its height, taken into world units.
         float height = timeitem->WorldMatrix().ApplyVector({0, timeitem->rect().h}).y;
-        textTrans->SetWorldPosition({seen->worldPosition().x, timeitem->worldPosition().y + height});
+        float x = seen->worldPosition().x;
+        // The words stay on screen with a margin; the wedge under them still
+        // points at the button.
+        if (engine::Node* screen = node()) {
+            engine::Affine w = screen->WorldMatrix();
+            engine::Rect r = screen->rect();
+            float left = w.Apply({r.x, r.y}).x, right = w.Apply({r.x + r.w, r.y}).x;
+            float half = textTrans->WorldMatrix().ApplyVector({textTrans->rect().w, 0}).x / 2;
+            float margin = (right - left) * 0.04f;
+            if (right - left > 2 * (half + margin)) x = std::clamp(x, left + half + margin, right - half - margin);
+        }
+        textTrans->SetWorldPosition({x, timeitem->worldPosition().y + height});
+        if (engine::Node* pointer = textTrans->Find("Pointer")) {
+            float scale = textTrans->WorldMatrix().ScaleX();
+            if (scale > 0) pointer->localPosition.x = (seen->worldPosition().x - x) / scale;
+        }
     }
     state::MPlayerPrefs::SetBool(kKey, true);
     engine::Log("TimeoutGuide shown");

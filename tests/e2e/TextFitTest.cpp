@@ -92,12 +92,16 @@ TEST_P(TextFit, EveryLabelFitsAtAReadableSizeWithEveryGlyph) {
     const Language& lang = GetParam();
     HeadlessGame run(std::string("textfit_") + lang.name);
     const std::vector<std::string> args = {"--set", std::string("locale=") + lang.locale};
-    // A new player starts in play (the how-to-play panel over it), the next
-    // start opens the start screen.
-    ASSERT_EQ(run.PlayText("wait 4\ndump play.json\nquit\n", args), 0) << run.Out();
+    // A new player starts in play and lets the clock run down to the time-out
+    // guide; the next start opens the start screen.
+    ASSERT_EQ(run.PlayText("pref TestGuide int 0\npref \"Show Guide First\" int 1\nwait 3\ndump play.json\n"
+                           "wait 88\ndump timeout.json\nquit\n",
+                           args),
+              0)
+        << run.Out();
     ASSERT_EQ(run.PlayText("wait 3\ndump start.json\nquit\n", args), 0) << run.Out();
     int checked = 0;
-    for (const char* screen : {"play", "start"}) {
+    for (const char* screen : {"play", "timeout", "start"}) {
         json dump = run.Dump(screen);
         ASSERT_TRUE(dump.contains("texts")) << screen << "\n" << run.Out();
         EXPECT_EQ(dump["language"], lang.name) << screen;
