@@ -71,7 +71,8 @@ TEST_F(TimeoutGuideTest, AtThreeSecondsTheClockStopsUntilATimeItemIsUsed) {
     EXPECT_EQ(infinite->parent(), tg().node());
     EXPECT_EQ(timeItem->worldPosition(), at);  // lifted in place
     EXPECT_EQ(tg().text->text, "Time is almost up! Tap this item to add 10 seconds.");
-    EXPECT_FLOAT_EQ(tg().textTrans->worldPosition().x, at.x);
+    // The words stay on screen; their wedge points at the button.
+    EXPECT_NEAR(tg().textTrans->Find("Pointer")->worldPosition().x, at.x, 0.01f);
     EXPECT_GT(tg().textTrans->worldPosition().y, at.y);
     EXPECT_TRUE(MPlayerPrefs::GetBool(TimeoutGuide::kKey));
 
@@ -115,5 +116,5 @@ TEST_F(TimeoutGuideTest, TheInfiniteTimeGroupIsPointedAtTheInfiniteItem) {
     EXPECT_EQ(tg().text->text, "Time is almost up! Tap this item to stop the clock.");
     RunDownTo(3);
     ASSERT_TRUE(tg().showing());
-    EXPECT_FLOAT_EQ(tg().textTrans->worldPosition().x, tg().infinitetimeitem->worldPosition().x);
+    EXPECT_NEAR(tg().textTrans->Find("Pointer")->worldPosition().x, tg().infinitetimeitem->worldPosition().x, 0.01f);
 }
