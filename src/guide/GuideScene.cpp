@@ -20,6 +20,7 @@
 #include "presentation/LanguageService.h"
 #include "presentation/LanguageText.h"
 #include "presentation/TextFont.h"
+#include "state/MPlayerPrefs.h"
 #include "ui/GuideRewardPanel.h"
 #include "ui/Panel.h"
 #include "ui/PanelManager.h"
@@ -156,11 +157,13 @@ Node* Find(Node& canvas, const std::string& path) {
 
 Node* AddHelpRow(Node* parent, int theme, const std::string& icon, const std::string& key, float y) {
     Node* row = AddNode(parent, key, {800, 140}, {0, y});
+    // Right-to-left readers meet the icon first on the right.
+    const float side = state::MPlayerPrefs::GetLanguage() == "Arabic" ? -1.f : 1.f;
     if (!icon.empty()) {
-        Node* i = AddNode(row, "Icon", {120, 120}, {-330, 0});
+        Node* i = AddNode(row, "Icon", {120, 120}, {-330 * side, 0});
         AddImage(i, Sprite(theme, icon), false);
     }
-    float left = icon.empty() ? 0 : 75;
+    float left = icon.empty() ? 0 : 75 * side;
     Node* t = AddNode(row, "Text", {icon.empty() ? 780.f : 630.f, 130}, {left, 0});
     auto* text = AddLocalText(t, "Game", key, 38, BodyColor(theme));
     text->alignment = icon.empty() ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::MiddleLeft;

@@ -50,6 +50,7 @@ nlohmann::json Describe(const engine::Text& text, const engine::Node& canvas) {
     nlohmann::json j = {{"path", canvas.name + ":" + PathOf(*text.node(), canvas)},
                         {"text", text.text},
                         {"shown", text.node()->activeInHierarchy()},
+                        {"alpha", text.EffectiveAlpha()},
                         {"fontSize", text.fontSize},
                         {"px", fit.style.px},
                         {"lines", lines},
@@ -94,10 +95,16 @@ void AddTextDump() {
             // What a text may not run under.
             std::vector<engine::Button*> found;
             canvas->GetComponentsInChildren<engine::Button>(found, true);
-            for (engine::Button* b : found)
+            for (engine::Button* b : found) {
+                nlohmann::json icons = nlohmann::json::array();
+                for (const auto& child : b->node()->children())
+                    if (auto* img = child->GetComponent<engine::Image>(); img && child->activeSelf())
+                        icons.push_back(img->sprite);
                 buttons.push_back({{"path", canvas->name + ":" + PathOf(*b->node(), *canvas)},
                                    {"shown", b->node()->activeInHierarchy()},
-                                   {"rect", CanvasRect(*b->node(), b->node()->rect(), *canvas)}});
+                                   {"rect", CanvasRect(*b->node(), b->node()->rect(), *canvas)},
+                                   {"icons", icons}});
+            }
         }
     });
 }

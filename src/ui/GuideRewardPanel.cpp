@@ -39,7 +39,8 @@ void GuideRewardPanel::GetReward() {
 void GuideRewardPanel::Init() {
     claimed = false;
     if (boximg && !boxOpenSprite.empty()) boximg->sprite = boxOpenSprite.front();
-    if (reward) reward->alpha = 0;
+    // The gift shows what it holds before the choice; the opening pops it again.
+    if (reward) reward->alpha = 1;
     if (lightImg) lightImg->color.a = 0;
 }
 

@@ -113,6 +113,18 @@ TEST_F(GuideFlowTest, TheGuideGroupIsLedThroughLevelOne) {
     EXPECT_EQ(Pref(reward, "Timeitem_FreeCount"), 5);
     EXPECT_EQ(Pref(reward, "HintItem_FreeCount"), 5);
     EXPECT_EQ(Pref(reward, "Skipitem_FreeCount"), 1);
+    // Before the choice the gift shows its coins, and the advert choice says
+    // it is one with the video icon, as the other advert buttons do.
+    bool coinsShown = false;
+    for (const auto& t : reward["texts"])
+        if (t["path"].get<std::string>().find("GuideRewardPanel/Card/Reward/Countcoin") != std::string::npos)
+            coinsShown = t["text"] == "x50" && t["shown"].get<bool>() && t["alpha"].get<float>() > 0.9f;
+    EXPECT_TRUE(coinsShown);
+    bool videoIcon = false;
+    for (const auto& b : reward["textButtons"])
+        if (b["path"].get<std::string>().find("GuideRewardPanel/Card/ClaimAd") != std::string::npos)
+            for (const auto& icon : b["icons"]) videoIcon |= icon.get<std::string>().find("icon_video") != std::string::npos;
+    EXPECT_TRUE(videoIcon);
 
     for (const char* shot : {"guide_spotlight.png", "guide_pinch.png"})
         EXPECT_GT(fs::file_size(dir / "shots" / shot), 10000u) << shot;

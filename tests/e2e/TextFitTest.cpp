@@ -119,3 +119,37 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, TextFit, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The how-to-play rows: left to right the icon comes first, right to left the
+// description reads from the right edge and its icon sits beyond it.
+TEST(TextDirection, RightToLeftHowToPlayRowsHaveTheirIconsOnTheRight) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
+    for (const Language lang : {Language{"English", "en_US"}, Language{"Arabic", "ar_SA"}}) {
+        SCOPED_TRACE(lang.name);
+        HeadlessGame run(std::string("textdir_") + lang.name);
+        ASSERT_EQ(run.PlayText("wait 4\ndump howto.json\nquit\n", {"--set", std::string("locale=") + lang.locale}), 0)
+            << run.Out();
+        json dump = run.Dump("howto");
+        int rows = 0;
+        for (const auto& t : dump["texts"]) {
+            const std::string key = t.value("key", std::string());
+            if (key != "Help_Hint" && key != "Help_Time" && key != "Help_Skip") continue;
+            if (!t["shown"].get<bool>()) continue;
+            Box b = BoxOf(t["rect"]);
+            // The row spans 140 to 940; the icon takes 120 of one end.
+            if (std::string(lang.name) == "Arabic") {
+                EXPECT_GT(b.x1, 540 + 200) << key;
+                EXPECT_LT(b.x1, 940 - 110) << key;
+            } else {
+                EXPECT_LT(b.x0, 540 - 200) << key;
+                EXPECT_GT(b.x0, 140 + 110) << key;
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 3);
+    }
+}
+
+}  // namespace
