@@ -85,17 +85,20 @@ void BuildLoaderScene(engine::Node& root) {
     auto* bar = spinner->AddComponent<state::ProgressImg>();
 
     engine::Node* label = loading->AddChild("LoadProgress");
+    // The number ends where the sign starts, whatever its digits.
     label->sizeDelta = {400, 80};
-    label->localPosition = {0, -530, 0};
+    label->localPosition = {-190, -530, 0};
     auto* text = label->AddComponent<engine::Text>();
     text->text = std::to_string(0);
     text->fontSize = 52;
+    text->alignment = engine::TextAnchor::MiddleRight;
     text->color = theme == 1 ? engine::Color::Hex(0x3f7a34) : engine::Color::White();
     engine::Node* percent = label->AddChild("Percent");
     percent->anchorMin = percent->anchorMax = {0.5f, 0.5f};
     percent->sizeDelta = {80, 80};
-    percent->localPosition = {62, 0, 0};
+    percent->localPosition = {244, 0, 0};
     auto* percentText = percent->AddComponent<engine::Text>();
+    percentText->alignment = engine::TextAnchor::MiddleLeft;
     percentText->text = "%";
     percentText->fontSize = 40;
     percentText->color = text->color;

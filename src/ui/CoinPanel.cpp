@@ -172,9 +172,14 @@ Node* BuildCoinCounter(Node& parent, int theme) {
     Node* icon = art::AddSprite(n, "Coin", art::Sprite(theme, "coin"), {110, 110}, {-150, 0});
     Node* text = art::AddNode(n, "Count", {190, 90}, {10, 0});
     auto* t = art::AddText(text, std::to_string(GameCommon::totalCoin()), 52, theme, true);
-    t->color = engine::Color::White();
-    t->outlineColor = {0, 0, 0, 0.45f};
-    t->outlineWidth = 3;
+    // The flower plate is light: dark words on it; the night plate takes white.
+    if (theme == 1) {
+        t->color = engine::Color::Hex(0x4a2e17);
+    } else {
+        t->color = engine::Color::White();
+        t->outlineColor = {0, 0, 0, 0.45f};
+        t->outlineWidth = 3;
+    }
     Node* coinTemplate = art::AddSprite(n, "CoinTemplate", art::Sprite(theme, "coin_spin_0"), {110, 110});
     coinTemplate->SetActive(false);
 
