@@ -97,24 +97,25 @@ engine::Node* BuildFailPanel(engine::Node& canvas, int theme) {
         };
     };
     art::AddRibbon(n, theme, "Game", "Fail_Title", 330);
-    art::AddLocalText(art::AddNode(n, "Text", {760, 200}, {0, 130}), "Game", "Fail_Text", 44, theme);
+    art::AddLocalText(art::AddNode(n, "Text", {760, 130}, {0, 160}), "Game", "Fail_Text", 44, theme);
 
-    auto* cont = art::AddButton(n, "ContinueAD", art::Sprite(theme, "btn_ad"), {480, 170}, {0, -30},
+    auto* cont = art::AddButton(n, "ContinueAD", art::Sprite(theme, "btn_ad"), {480, 140}, {0, 10},
                                 call(&FailPanel::OnClickContinue));
-    art::AddSprite(cont->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-165, 8});
-    art::AddLocalText(art::AddNode(cont->node(), "Text", {300, 110}, {40, 8}), "Common", "Btn_Continue", 54, theme, true)
+    art::AddSprite(cont->node(), "Icon", art::Sprite(theme, "icon_video"), {84, 84}, {-165, 6});
+    art::AddLocalText(art::AddNode(cont->node(), "Text", {300, 100}, {40, 6}), "Common", "Btn_Continue", 54, theme, true)
         ->color = Color::White();
     cont->node()->AddComponent<engine::CanvasGroup>();
 
-    auto* skip = art::AddButton(n, "SkipAD", art::Sprite(theme, "btn_ad"), {480, 170}, {0, -210},
+    auto* skip = art::AddButton(n, "SkipAD", art::Sprite(theme, "btn_ad"), {480, 140}, {0, -145},
                                 call(&FailPanel::OnClickSkip));
-    art::AddSprite(skip->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-165, 8});
-    art::AddLocalText(art::AddNode(skip->node(), "Text", {300, 110}, {40, 8}), "Game", "Fail_Skip", 50, theme, true)
+    art::AddSprite(skip->node(), "Icon", art::Sprite(theme, "icon_video"), {84, 84}, {-165, 6});
+    art::AddLocalText(art::AddNode(skip->node(), "Text", {300, 100}, {40, 6}), "Game", "Fail_Skip", 50, theme, true)
         ->color = Color::White();
     skip->node()->AddComponent<engine::CanvasGroup>();
 
     // Retry is a plain text button under the two advert buttons.
-    engine::Node* retry = art::AddNode(n, "Retry", {640, 80}, {0, -330});
+    // Inside the card's light area, clear of the panel's border.
+    engine::Node* retry = art::AddNode(n, "Retry", {640, 70}, {0, -240});
     auto* retryImg = art::AddImage(retry, "");
     retryImg->color = Color::Clear();
     auto* retryText = art::AddLocalText(art::AddNode(retry, "Text", {640, 70}), "Common", "Btn_Retry", 46, theme, true);
