@@ -183,7 +183,7 @@ GuidePanel* BuildGuidePanel(Node& canvas, int theme) {
     AddImage(ribbon, Sprite(theme, "panel_ribbon"), false);
     Node* title = AddNode(ribbon, "Title", {640, 110}, {0, 15});
     auto* tt = AddLocalText(title, "Game", "Help_Title", 62, Color::White());
-    tt->outlineColor = Color(0, 0, 0, 0.35f);
+    tt->outlineColor = Color(0, 0, 0, 0.55f);
     tt->outlineWidth = 3;
 
     AddHelpRow(n, theme, "", "Help_Find", 380);
@@ -204,7 +204,7 @@ GuidePanel* BuildGuidePanel(Node& canvas, int theme) {
     engine::Button* ok = AddButton(n, "OK", Sprite(theme, "btn_primary"), {420, 150}, {0, -480});
     Node* label = AddNode(ok->node(), "Label", {360, 100}, {0, 8});
     auto* lt = AddLocalText(label, "Common", "Btn_OK", 56, Color::White());
-    lt->outlineColor = Color(0, 0, 0, 0.3f);
+    lt->outlineColor = Color(0, 0, 0, 0.55f);
     lt->outlineWidth = 3;
     ok->onClick.AddListener([] {
         if (GuidePanel::single) GuidePanel::single->Close();

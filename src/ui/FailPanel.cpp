@@ -102,15 +102,15 @@ engine::Node* BuildFailPanel(engine::Node& canvas, int theme) {
     auto* cont = art::AddButton(n, "ContinueAD", art::Sprite(theme, "btn_ad"), {480, 140}, {0, 10},
                                 call(&FailPanel::OnClickContinue));
     art::AddSprite(cont->node(), "Icon", art::Sprite(theme, "icon_video"), {84, 84}, {-165, 6});
-    art::AddLocalText(art::AddNode(cont->node(), "Text", {300, 100}, {40, 6}), "Common", "Btn_Continue", 54, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(cont->node(), "Text", {300, 100}, {40, 6}),
+                    "Common", "Btn_Continue", 54, theme, true));
     cont->node()->AddComponent<engine::CanvasGroup>();
 
     auto* skip = art::AddButton(n, "SkipAD", art::Sprite(theme, "btn_ad"), {480, 140}, {0, -145},
                                 call(&FailPanel::OnClickSkip));
     art::AddSprite(skip->node(), "Icon", art::Sprite(theme, "icon_video"), {84, 84}, {-165, 6});
-    art::AddLocalText(art::AddNode(skip->node(), "Text", {300, 100}, {40, 6}), "Game", "Fail_Skip", 50, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(skip->node(), "Text", {300, 100}, {40, 6}),
+                    "Game", "Fail_Skip", 50, theme, true));
     skip->node()->AddComponent<engine::CanvasGroup>();
 
     // Retry is a plain text button under the two advert buttons.

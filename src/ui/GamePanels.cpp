@@ -103,15 +103,15 @@ Node* BuildGuideRewardPanel(Node& canvas, int theme) {
     auto* claim = art::AddButton(card, "Claim", art::Sprite(theme, "btn_primary"), {380, 150}, {-210, -420}, [panel, life] {
         if (!life.expired()) panel->OnClickClaim();
     });
-    art::AddLocalText(art::AddNode(claim->node(), "Text", {320, 100}, {0, 8}), "Common", "Btn_Claim", 54, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(claim->node(), "Text", {320, 100}, {0, 8}),
+                    "Common", "Btn_Claim", 54, theme, true));
     auto* claimAd = art::AddButton(card, "ClaimAd", art::Sprite(theme, "btn_ad"), {380, 150}, {210, -420}, [panel, life] {
         if (!life.expired()) panel->OnClickClaimAd();
     });
     art::AddSprite(claimAd->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-125, 8});
-    art::AddLocalText(art::AddNode(claimAd->node(), "Text", {240, 100}, {45, 8}), "Game", "Reward_ClaimTriple", 46, theme,
-                      true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(claimAd->node(), "Text", {240, 100}, {45, 8}),
+                    "Game", "Reward_ClaimTriple", 46, theme,
+                      true));
     return n;
 }
 

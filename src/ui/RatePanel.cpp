@@ -176,13 +176,13 @@ Node* BuildRatePanel(Node& canvas, int theme) {
     auto* rateBtn = art::AddButton(card, "Rate", art::Sprite(theme, "btn_primary.png"), {360, 150}, {200, -240}, [rate, life] {
         if (!life.expired()) rate->OnRateBtnClick();
     });
-    art::AddLocalText(art::AddNode(rateBtn->node(), "Text", {300, 100}, {0, 8}), "Start", "Btn_Rate", 56, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(rateBtn->node(), "Text", {300, 100}, {0, 8}),
+                    "Start", "Btn_Rate", 56, theme, true));
     auto* later = art::AddButton(card, "Later", art::Sprite(theme, "btn_secondary.png"), {360, 150}, {-200, -240}, [rate, life] {
         if (!life.expired()) rate->CloseRatePanel();
     });
-    art::AddLocalText(art::AddNode(later->node(), "Text", {300, 100}, {0, 8}), "Common", "Btn_Later", 56, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(later->node(), "Text", {300, 100}, {0, 8}),
+                    "Common", "Btn_Later", 56, theme, true));
     return n;
 }
 

@@ -108,8 +108,8 @@ engine::Node* BuildSkipPanel(engine::Node& canvas, int theme) {
         if (!life.expired()) skip->OnClickYes();
     });
     art::AddSprite(yes->node(), "Icon", art::Sprite(theme, "item_skip"), {100, 100}, {-160, 8});
-    art::AddLocalText(art::AddNode(yes->node(), "Text", {300, 110}, {40, 8}), "Common", "Btn_Skip", 58, theme, true)
-        ->color = engine::Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(yes->node(), "Text", {300, 110}, {40, 8}),
+                    "Common", "Btn_Skip", 58, theme, true));
     return n;
 }
 

@@ -199,14 +199,14 @@ NewRewardPanel* BuildRewardBoxPanel(Node* parent, int theme) {
     auto* claim = art::AddButton(card, "Claim", art::Sprite(theme, "btn_secondary"), {360, 140}, {-200, -240}, [panel, life] {
         if (!life.expired()) panel->OnClickClaim();
     });
-    art::AddLocalText(art::AddNode(claim->node(), "Text", {300, 100}, {0, 6}), "Common", "Btn_Claim", 50, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(claim->node(), "Text", {300, 100}, {0, 6}),
+                    "Common", "Btn_Claim", 50, theme, true));
     auto* triple = art::AddButton(card, "ClaimAd", art::Sprite(theme, "btn_ad"), {360, 140}, {200, -240}, [panel, life] {
         if (!life.expired()) panel->OnClickClaimAd();
     });
     art::AddSprite(triple->node(), "Icon", art::Sprite(theme, "icon_video"), {80, 80}, {-118, 6});
-    art::AddLocalText(art::AddNode(triple->node(), "Text", {220, 100}, {40, 6}), "Game", "Reward_ClaimTriple", 46, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(triple->node(), "Text", {220, 100}, {40, 6}),
+                    "Game", "Reward_ClaimTriple", 46, theme, true));
     n->SetActive(false);
     return panel;
 }
@@ -299,15 +299,15 @@ Node* BuildSuccessPanel(Node& canvas, int theme) {
 
     auto* cont = art::AddButton(card, "Continue", art::Sprite(theme, "btn_primary"), {480, 170}, {0, -485},
                                 call(&SuccessPanel::OnClickContinue));
-    art::AddLocalText(art::AddNode(cont->node(), "Text", {420, 110}, {0, 8}), "Common", "Btn_Continue", 58, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(cont->node(), "Text", {420, 110}, {0, 8}),
+                    "Common", "Btn_Continue", 58, theme, true));
 
     auto* special = art::AddButton(n, "SpecialLevel", art::Sprite(theme, "btn_secondary"), {460, 150}, {0, -700},
                                    call(&SuccessPanel::OnClickContinue_SpecialLevel));
     art::AddSprite(special->node(), "Icon", art::Sprite(theme, "icon_special"), {90, 90}, {-160, 6});
-    art::AddLocalText(art::AddNode(special->node(), "Text", {300, 100}, {40, 6}), "Game", "Success_SpecialLevel", 44,
-                      theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(special->node(), "Text", {300, 100}, {40, 6}),
+                    "Game", "Success_SpecialLevel", 44,
+                      theme, true));
     panel->specialbtn = special->node();
 
     if (theme != 0) {

@@ -215,8 +215,8 @@ Node* BuildThemeChange(Node& canvas, int theme) {
     auto* later = art::AddButton(n, "Later", art::Sprite(theme, "btn_secondary.png"), {360, 150}, {-200, -250}, [prompt, life] {
         if (!life.expired()) prompt->Close();
     });
-    art::AddLocalText(art::AddNode(later->node(), "Text", {300, 100}, {0, 8}), "Common", "Btn_Later", 56, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(later->node(), "Text", {300, 100}, {0, 8}),
+                    "Common", "Btn_Later", 56, theme, true));
     return n;
 }
 

@@ -130,8 +130,8 @@ engine::Node* BuildTimeoutPanel(engine::Node& canvas, int theme) {
     panel->infiniteTime = adButton("InfiniteTime", "Timeout_Infinite", &TimeoutPanel::OnClickAD_Infinite);
     auto* restart = art::AddButton(n, "Restart", art::Sprite(theme, "btn_secondary"), {480, 150}, {0, -240},
                                    call(&TimeoutPanel::Restart));
-    art::AddLocalText(art::AddNode(restart->node(), "Text", {400, 100}, {0, 8}), "Common", "Btn_Restart", 52, theme, true)
-        ->color = Color::White();
+    art::LightOnArt(art::AddLocalText(art::AddNode(restart->node(), "Text", {400, 100}, {0, 8}),
+                    "Common", "Btn_Restart", 52, theme, true));
     panel->restart = restart->node();
     panel->continueText = text;
     panel->infiniteText = infText;

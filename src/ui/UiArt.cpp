@@ -82,13 +82,17 @@ void AddGreyLook(engine::Button* button, int theme, const std::string& normalSpr
     }
 }
 
+engine::Text* LightOnArt(engine::Text* text) {
+    text->color = Color::White();
+    text->outlineColor = Color(0, 0, 0, 0.55f);
+    text->outlineWidth = 3;
+    return text;
+}
+
 Node* AddRibbon(Node* panel, int theme, const std::string& file, const std::string& key, float y) {
     Node* r = AddSprite(panel, "Ribbon", Sprite(theme, "panel_ribbon"), {780, 200}, {0, y});
     Node* t = AddNode(r, "Title", {640, 110}, {0, 15});
-    auto* text = AddLocalText(t, file, key, 62, theme, true);
-    text->color = Color::White();
-    text->outlineColor = Color(0, 0, 0, 0.35f);
-    text->outlineWidth = 3;
+    LightOnArt(AddLocalText(t, file, key, 62, theme, true));
     return r;
 }
 

@@ -33,6 +33,9 @@ engine::Button* AddButton(engine::Node* parent, const std::string& name, const s
 // The grey look for a wide button (its sprite swapped to btn_grey).
 void AddGreyLook(engine::Button* button, int theme, const std::string& normalSprite);
 // A panel's title ribbon with its localised title.
+// White words on bright art (buttons, ribbons): a dark edge keeps them
+// readable whatever lies behind.
+engine::Text* LightOnArt(engine::Text* text);
 engine::Node* AddRibbon(engine::Node* panel, int theme, const std::string& file, const std::string& key, float y);
 
 }  // namespace ui::art
