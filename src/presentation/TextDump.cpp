@@ -66,7 +66,7 @@ nlohmann::json Describe(const engine::Text& text, const engine::Node& canvas) {
                                             platform::TextBlockRect(text, float(fit.block.width), float(fit.block.height)),
                                             canvas)}};
     if (auto* l = text.node()->GetComponent<LanguageText>()) j["key"] = l->Key;
-    // Scrolled out of a masked view: not where it lies that counts.
+    // Scrolled out of a masked view: where it lies does not count.
     const nlohmann::json& r = j["rect"];
     for (const engine::Node* p = text.node()->parent(); p && p != &canvas; p = p->parent()) {
         if (!p->GetComponent<engine::RectMask>()) continue;
