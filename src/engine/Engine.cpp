@@ -231,7 +231,20 @@ void Engine::Step() {
     current_ = outer ? outer : this;
 }
 
-void Engine::CollectBehaviours(Node* n, std::vector<std::pair<Behaviour*, LifeWeak>>& out) {
+Engine::Walk::Walk(Engine& e)
+    : list(e.walkDepth_ < e.walkLists_.size() ? e.walkLists_[e.walkDepth_] : e.walkLists_.emplace_back()),
+      engine_(e) {
+    ++e.walkDepth_;
+    e.CollectBehaviours(e.sceneRoot_.get(), list);
+    e.CollectBehaviours(e.persistentRoot_.get(), list);
+}
+
+Engine::Walk::~Walk() {
+    list.clear();  // keeps its capacity for the next frame
+    --engine_.walkDepth_;
+}
+
+void Engine::CollectBehaviours(Node* n, BehaviourList& out) {
     if (!n->active_ || n->destroyPending_) return;
     for (auto& b : n->behaviours_)
         if (!b->destroyed_ && b->enabled_) out.push_back({b.get(), b->life_});
@@ -239,17 +252,15 @@ void Engine::CollectBehaviours(Node* n, std::vector<std::pair<Behaviour*, LifeWe
 }
 
 void Engine::RunFixed(float step) {
-    std::vector<std::pair<Behaviour*, LifeWeak>> list;
-    CollectBehaviours(sceneRoot_.get(), list);
-    CollectBehaviours(persistentRoot_.get(), list);
+    Walk walk(*this);
+    auto& list = walk.list;
     for (auto& [b, life] : list)
         if (!life.expired() && b->isActiveAndEnabled() && b->started_) b->OnFixedUpdate(step);
 }
 
 void Engine::RunBehaviours(bool late, float dt) {
-    std::vector<std::pair<Behaviour*, LifeWeak>> list;
-    CollectBehaviours(sceneRoot_.get(), list);
-    CollectBehaviours(persistentRoot_.get(), list);
+    Walk walk(*this);
+    auto& list = walk.list;
     if (!late) {
         for (auto& [b, life] : list) {
             if (life.expired() || !b->isActiveAndEnabled() || b->started_) continue;
@@ -265,17 +276,15 @@ void Engine::RunBehaviours(bool late, float dt) {
 }
 
 void Engine::SetFocus(bool focused) {
-    std::vector<std::pair<Behaviour*, LifeWeak>> list;
-    CollectBehaviours(sceneRoot_.get(), list);
-    CollectBehaviours(persistentRoot_.get(), list);
+    Walk walk(*this);
+    auto& list = walk.list;
     for (auto& [b, life] : list)
         if (!life.expired() && b->isActiveAndEnabled()) b->OnFocus(focused);
 }
 
 void Engine::SetPause(bool paused) {
-    std::vector<std::pair<Behaviour*, LifeWeak>> list;
-    CollectBehaviours(sceneRoot_.get(), list);
-    CollectBehaviours(persistentRoot_.get(), list);
+    Walk walk(*this);
+    auto& list = walk.list;
     for (auto& [b, life] : list)
         if (!life.expired() && b->isActiveAndEnabled()) b->OnPause(paused);
 }

@@ -2,6 +2,7 @@
 // The frame loop and everything it drives: time, input, events, behaviours,
 // routines, delayed calls, tweens, HTTP completions, scenes and destruction.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,7 +175,23 @@ private:
     void ProcessScenes();
     void ActivateScene(SceneOperation& op);
     void DestroyTree(Node* n);
-    void CollectBehaviours(Node* n, std::vector<std::pair<Behaviour*, LifeWeak>>& out);
+    using BehaviourList = std::vector<std::pair<Behaviour*, LifeWeak>>;
+    void CollectBehaviours(Node* n, BehaviourList& out);
+    // The scene's and the persistent tree's behaviours, into a list kept from
+    // frame to frame (one per nesting level: a callback may walk again).
+    class Walk {
+    public:
+        explicit Walk(Engine& e);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        BehaviourList& list;
+
+    private:
+        Engine& engine_;
+    };
+    std::deque<BehaviourList> walkLists_;
+    std::size_t walkDepth_ = 0;
     bool OwnerAlive(Behaviour* owner, const LifeWeak& life) const;
 
     static inline Engine* current_ = nullptr;
