@@ -45,8 +45,9 @@ SOAK_LEVELS ?= 3000
 soak: content
 	@QUIBBLY_SOAK_LEVELS=$(SOAK_LEVELS) $(BUILD)/tests/SoakTest
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+BENCH_REPS ?= 5
+bench: content
+	@bash scripts/bench.sh $(BUILD) $(BENCH_REPS)
 
 clean:
 	rm -rf build build-asan

@@ -1,17 +1,19 @@
 // The game scene on the built content, drawn by the software renderer at
 // 1080 x 1920:
-//  - one frame during play (logic and drawing) against a bare SDL2 loop that
-//    copies the two picture textures to the pictures' places (the least any
-//    frame of this screen must draw);
-//  - a level start (Init to the first frame drawn with both pictures) against
-//    reading and decoding the level's two WebP files alone.
+//  - one frame during play (logic and drawing) against one bare SDL2 copy of
+//    a full-screen texture in the screen's format;
+//  - a level start (Init to the first frame drawn with both pictures), with
+//    the pictures decoded ahead and without, against reading and decoding
+//    the level's two WebP files one after the other.
 // Needs build/assets (make content); the programs say so and stop otherwise.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 #include <webp/decode.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include "play/Timeline.h"
 #include "scenes/GameScene.h"
 #include "state/AssetsReader.h"
+#include "state/WebpResources.h"
 
 namespace fs = std::filesystem;
 
@@ -103,48 +106,61 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 
-// The two pictures copied to their places, nothing else.
-void BM_BarePictureBlit(benchmark::State& state) {
-    Game& g = TheGame();
-    if (!g.ok) return state.SkipWithError("no built content (make content)");
+// The least any frame can cost: one copy of a full-screen texture in the
+// screen's own format, no blending.
+void BM_BareFullScreenCopy(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* bare = SDL_CreateSoftwareRenderer(target);
-    SDL_Texture* tex[2];
-    SDL_Rect dst[2];
-    for (int i = 0; i < 2; ++i) {
-        play::Picture* p = i == 0 ? play::PictureControl::single->picture_1 : play::PictureControl::single->picture_2;
-        const auto& px = *p->picture->pixels;
-        tex[i] = SDL_CreateTexture(bare, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-        SDL_UpdateTexture(tex[i], nullptr, px.rgba.data(), px.width * 4);
-        engine::Node* n = p->picture->node();
-        engine::Rect r = n->rect();
-        engine::Vec2 a = n->WorldMatrix().Apply(r.Min()), b = n->WorldMatrix().Apply(r.Max());
-        dst[i] = {int(a.x), kH - int(b.y), int(b.x - a.x), int(b.y - a.y)};
-    }
+    SDL_Texture* tex = SDL_CreateTexture(bare, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    std::vector<std::uint32_t> px(std::size_t(kW) * kH);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+    SDL_UpdateTexture(tex, nullptr, px.data(), kW * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(bare, 0, 0, 0, 255);
-        SDL_RenderClear(bare);
-        for (int i = 0; i < 2; ++i) SDL_RenderCopy(bare, tex[i], nullptr, &dst[i]);
+        SDL_RenderCopy(bare, tex, nullptr, nullptr);
         SDL_RenderFlush(bare);
         benchmark::DoNotOptimize(target->pixels);
     }
-    for (auto* t : tex) SDL_DestroyTexture(t);
+    SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(bare);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_BarePictureBlit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond);
 
-void BM_LevelStart(benchmark::State& state) {
+// A continue: the pictures were decoded in the background while the last
+// level was played.
+void BM_LevelStart_DecodedAhead(benchmark::State& state) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");
+    std::string id = play::PictureControl::single->pictureID;
     for (auto _ : state) {
+        state.PauseTiming();
+        state::AssetsReader::DecodeAhead(id);
+        state::WebpResources::WaitAhead();
+        state.ResumeTiming();
         play::PictureControl::single->Init(90);
         g.Frame();
     }
+    state::WebpResources::DropAhead();
 }
-BENCHMARK(BM_LevelStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStart_DecodedAhead)->Unit(benchmark::kMillisecond);
 
-// Reading and decoding the same level's two files, nothing else.
+// A level started with nothing decoded ahead (the first of a session, a jump).
+void BM_LevelStart_Cold(benchmark::State& state) {
+    Game& g = TheGame();
+    if (!g.ok) return state.SkipWithError("no built content (make content)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        state::WebpResources::DropAhead();
+        state.ResumeTiming();
+        play::PictureControl::single->Init(90);
+        g.Frame();
+    }
+    state::WebpResources::DropAhead();
+}
+BENCHMARK(BM_LevelStart_Cold)->Unit(benchmark::kMillisecond);
+
+// Reading and decoding the same level's two files one after the other, nothing else.
 void BM_DecodeTwoWebp(benchmark::State& state) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");

@@ -1,15 +1,14 @@
-// Reading one level (picture list, configuration, both pictures) through
-// AssetsReader, from the download cache and from the built-in copy, against
-// reading and decoding the same two WebP files with libwebp alone.
+// Reading one level of the built content (picture list, configuration, both
+// pictures) through AssetsReader, from the download cache and from the
+// built-in copy, against reading and decoding the same two WebP files one
+// after the other with libwebp alone. Needs build/assets (make content).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <webp/decode.h>
-#include <webp/encode.h>
-
 #include <cstdint>
+#include <webp/decode.h>
+
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,76 +16,57 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "state/AssetsReader.h"
-#include "state/LevelFormat.h"
-#include "state/TextJiami.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 921, kHeight = 614, kLevels = 150, kLevel = 77;
+constexpr int kLevel = 77;
+
+fs::path FindAssets() {
+    if (const char* env = std::getenv("QUIBBLY_ASSETS")) return env;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    for (fs::path p : {exe.parent_path().parent_path() / "assets", fs::path("build/assets"), fs::path("assets")})
+        if (fs::exists(p / "settings.json")) return p;
+    return {};
+}
 
 void Write(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// A level-sized picture with smooth colour and some grain, lossy as shipped.
-std::string Picture(unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<std::uint8_t> rgb(std::size_t(kWidth) * kHeight * 3);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            std::size_t i = (std::size_t(y) * kWidth + x) * 3;
-            rgb[i] = std::uint8_t((x * 255) / kWidth ^ (rng() & 15));
-            rgb[i + 1] = std::uint8_t((y * 255) / kHeight ^ (rng() & 15));
-            rgb[i + 2] = std::uint8_t(((x + y) * 3) & 255);
-        }
-    std::uint8_t* out = nullptr;
-    std::size_t n = WebPEncodeRGB(rgb.data(), kWidth, kHeight, kWidth * 3, 80, &out);
-    std::string bytes(reinterpret_cast<char*>(out), n);
-    WebPFree(out);
-    return bytes;
-}
-
+// The built content as shipped, and a download cache holding the same level
+// as the downloader leaves it (plain list and configuration, the same pictures).
 struct Fixture {
-    fs::path root;
+    fs::path assets, root;
     std::string id;
+    bool ok = false;
     Fixture() {
+        assets = FindAssets();
+        if (assets.empty()) return;
         char tmpl[] = "/tmp/bench-level-XXXXXX";
         root = mkdtemp(tmpl);
         engine::SetLogQuiet(true);
-        engine::Settings::Get().Set("cipher_key", "pwtrk27m");
+        engine::Settings::Get().LoadFile((assets / "settings.json").string());
         auto& res = engine::Resources::Get();
-        res.SetResourcesRoot(root / "assets");
+        res.SetResourcesRoot(assets);
         res.SetPersistentRoot(root / "data");
-
-        std::vector<std::string> ids;
-        for (int i = 1; i <= kLevels; ++i) {
-        std::string name = "level_";
-        name += std::to_string(i);
-        name += "_bench";
-        ids.push_back(name);
+        id = state::AssetsReader::GetName(kLevel);
+        auto list = state::AssetsReader::ReadBuiltInText("PictureList");
+        auto config = state::AssetsReader::ReadBuiltInText("LevelData/pos/" + id);
+        if (id.empty() || !list || !config) return;
+        Write(root / "data/PictureList.txt", *list);
+        Write(root / "data/levelconfig" / (id + ".txt"), *config);
+        fs::create_directories(root / "data/Webp");
+        for (const std::string& name : {id, id + "-Modified"})
+            fs::copy_file(assets / "Level/webp" / (name + ".webp"), root / "data/Webp" / (name + ".webp"));
+        ok = true;
     }
-        id = ids[kLevel - 1];
-        std::string list = state::WritePictureList(ids);
-        std::vector<state::DifferenceRow> rows;
-        for (int i = 0; i < 5; ++i) rows.push_back({std::to_string(i), 0.1 + 0.15 * i, 0.5, 0.08, 0.1, 12.5 * i, i});
-        std::string config = state::WriteLevelConfig(rows);
-        std::string a = Picture(1), b = Picture(2);
-        auto cipher = [](const std::string& plain) { return state::TextJiami::Encrypt(plain) + "abcdefghi"; };
-
-        Write(root / "assets/PictureList.txt", cipher(list));
-        for (const auto& each : ids) Write(root / "assets/LevelData/pos" / (each + ".txt"), cipher(config));
-        Write(root / "assets/Level/webp" / (id + ".webp"), a);
-        Write(root / "assets/Level/webp" / (id + "-Modified.webp"), b);
-
-        Write(root / "data/PictureList.txt", list);
-        Write(root / "data/levelconfig" / (id + ".txt"), config);
-        Write(root / "data/Webp" / (id + ".webp"), a);
-        Write(root / "data/Webp" / (id + "-Modified.webp"), b);
+    ~Fixture() {
+        if (!root.empty()) fs::remove_all(root);
     }
-    ~Fixture() { fs::remove_all(root); }
     void UseCache(bool on) {
         fs::path p = root / "data/PictureList.txt", off = root / "data/PictureList.off";
         if (on && fs::exists(off)) fs::rename(off, p);
@@ -103,6 +83,7 @@ Fixture& F() {
 }
 
 void ReadLevel(benchmark::State& state, bool cache) {
+    if (!F().ok) return state.SkipWithError("no built content (make content)");
     F().UseCache(cache);
     for (auto _ : state) {
         std::string id = state::AssetsReader::GetName(kLevel);
@@ -117,7 +98,8 @@ void BM_ReadLevel_Cache(benchmark::State& s) { ReadLevel(s, true); }
 void BM_ReadLevel_BuiltIn(benchmark::State& s) { ReadLevel(s, false); }
 
 void BM_Baseline_DecodeTwoWebp(benchmark::State& state) {
-    fs::path dir = F().root / "assets/Level/webp";
+    if (!F().ok) return state.SkipWithError("no built content (make content)");
+    fs::path dir = F().assets / "Level/webp";
     std::string id = F().id;
     const std::string names[] = {id, id + "-Modified"};
     for (auto _ : state) {

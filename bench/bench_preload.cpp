@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -169,7 +170,14 @@ void BM_PreloadWindow(benchmark::State& st) {
         fs::remove_all(w.data / "levelconfig");
         st.ResumeTiming();
         w.downloader->DownloadMainList_Range(kWindow, nullptr);
+        // Bounded: a file that never arrives (a wrong name, a dead server)
+        // fails the run instead of spinning.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (w.downloader->requestsInFlight() > 0 || !w.AllThere(w.data)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                st.SkipWithError("preload did not finish within 10 s");
+                return;
+            }
             w.engine->Step();
             ++frames;
         }

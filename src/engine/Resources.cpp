@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +21,7 @@ bool IsFile(const fs::path& p) {
 }
 
 // Regular files of a folder, in name order.
-std::vector<fs::path> FilesIn(const fs::path& dir) {
+std::vector<fs::path> ListFiles(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
@@ -29,6 +31,25 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
 }
 
 }  // namespace
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+                     std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec),
+                     std::int64_t(st.st_ctim.tv_sec), std::int64_t(st.st_ctim.tv_nsec)};
+}
+
+std::vector<fs::path> Resources::FilesIn(const fs::path& dir, bool fresh) const {
+    auto stamp = StampOf(dir);
+    std::lock_guard lock(foldersMutex_);
+    Folder& f = folders_[dir];
+    if (fresh || !stamp || f.stamp != stamp) {
+        f.files = ListFiles(dir);
+        f.stamp = stamp;
+    }
+    return f.files;
+}
 
 std::optional<std::string> ReadTextFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +80,11 @@ fs::path Resources::DefaultPersistentRoot() {
     return fs::path("quibbly-data");
 }
 
-void Resources::SetResourcesRoot(fs::path root) { resourcesRoot_ = std::move(root); }
+void Resources::SetResourcesRoot(fs::path root) {
+    resourcesRoot_ = std::move(root);
+    std::lock_guard lock(foldersMutex_);
+    folders_.clear();
+}
 void Resources::SetStreamingRoot(fs::path root) { streamingRoot_ = std::move(root); }
 
 void Resources::SetPersistentRoot(fs::path root) {
@@ -88,9 +113,16 @@ std::optional<fs::path> Resources::Find(const std::string& path) const {
     fs::path full = resourcesRoot_ / *rel;
     if (IsFile(full)) return full;
     // Resources are named without their extension, as content refers to them.
+    // A folder's changes within its stamp's resolution can hide from the
+    // index, so a miss or a file gone since looks at the folder afresh.
     std::string name = full.filename().string();
-    for (const auto& file : FilesIn(full.parent_path()))
-        if (file.stem().string() == name) return file;
+    for (bool fresh : {false, true}) {
+        for (const auto& file : FilesIn(full.parent_path(), fresh))
+            if (file.stem().string() == name) {
+                if (IsFile(file)) return file;
+                break;
+            }
+    }
     return std::nullopt;
 }
 
@@ -108,7 +140,7 @@ std::vector<std::string> Resources::List(const std::string& folder) const {
     std::vector<std::string> names;
     auto rel = SafeRelative(folder);
     if (!rel) return names;
-    for (const auto& file : FilesIn(resourcesRoot_ / *rel)) names.push_back(file.stem().string());
+    for (const auto& file : FilesIn(resourcesRoot_ / *rel, true)) names.push_back(file.stem().string());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

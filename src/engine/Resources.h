@@ -9,11 +9,22 @@
 // or steps out of its root with ".." is refused with a warning.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// What a file or folder was when last looked at: replacing it (a download's
+// rename), editing it or adding to a folder shows in one of these.
+struct FileStamp {
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 class Resources {
 public:
@@ -50,6 +61,16 @@ public:
 
 private:
     void EnsurePersistent() const;
+    // The regular files of a built-in folder in name order, listed once and
+    // listed again when the folder changes.
+    std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir, bool fresh = false) const;
+
+    struct Folder {
+        std::optional<FileStamp> stamp;
+        std::vector<std::filesystem::path> files;
+    };
+    mutable std::mutex foldersMutex_;
+    mutable std::map<std::filesystem::path, Folder> folders_;
 
     std::filesystem::path resourcesRoot_ = "assets";
     std::filesystem::path streamingRoot_;

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/EventSystem.h"
@@ -59,9 +61,30 @@ public:
 
 // Decoded pixels an Image can show instead of a sprite file (downloaded
 // pictures live outside the assets tree). Straight RGBA, top row first.
+// Leaves new bytes uninitialised: a decoder writes every pixel anyway, and
+// zero-filling a level picture first costs a tenth of its decode.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct ImagePixels {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t, UninitAllocator<std::uint8_t>> rgba;
 };
 
 enum class ImageType { Simple, Sliced, Filled };

@@ -185,7 +185,12 @@ void PictureControl::ReadLevel(const std::string& id, int needRows) {
     if (!picSource1 || !picSource2) engine::LogError("Level " + id + ": a picture is missing; its differences still count");
 }
 
-void PictureControl::ReadData() { ReadLevel(state::AssetsReader::GetName(level), state::AssetsReader::kNormalDifferences); }
+void PictureControl::ReadData() {
+    ReadLevel(state::AssetsReader::GetName(level), state::AssetsReader::kNormalDifferences);
+    // The next level's pictures decode while this one is played.
+    if (level + 1 <= state::GameData::GetLevelCount())
+        state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(level + 1));
+}
 
 void PictureControl::ReadSpecialData() {
     ReadLevel(state::AssetsReader::GetSpecialName(specialLevel), state::AssetsReader::kSpecialDifferences);

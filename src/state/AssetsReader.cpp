@@ -1,9 +1,12 @@
 #include "state/AssetsReader.h"
 
 #include <filesystem>
+#include <map>
+#include <tuple>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "state/ContentCheck.h"
 #include "state/LogOnce.h"
 #include "state/SafeName.h"
@@ -60,6 +63,42 @@ void TouchPlayed(const std::string& picname) {
     }
 }
 
+std::string PicturePath(const std::string& name, bool cached) {
+    return cached ? WebpResources::LocalSpritePath(name) : WebpResources::SpritePath(name);
+}
+
+std::pair<PicturePtr, PicturePtr> LoadPictures(const std::string& picname, bool cached) {
+    std::string sub = picname + kModified;
+    return WebpResources::LoadPair(PicturePath(picname, cached), picname, PicturePath(sub, cached), sub);
+}
+
+// Lists read once and read again when their file changes (a download
+// replaces it by a rename, which shows in the stamp) or the key does.
+struct CachedList {
+    std::optional<engine::FileStamp> stamp;
+    std::string cipherKey;
+    std::vector<std::string> ids;
+};
+
+std::map<std::string, CachedList>& ListCache() {
+    static std::map<std::string, CachedList> cache;
+    return cache;
+}
+
+const std::vector<std::string>* Cached(const std::string& key, const std::optional<engine::FileStamp>& stamp,
+                                       const std::string& cipherKey) {
+    auto it = ListCache().find(key);
+    if (it == ListCache().end() || !stamp || it->second.stamp != stamp || it->second.cipherKey != cipherKey)
+        return nullptr;
+    return &it->second.ids;
+}
+
+void Keep(const std::string& key, const std::optional<engine::FileStamp>& stamp, const std::string& cipherKey,
+          const std::vector<std::string>& ids) {
+    if (stamp) ListCache()[key] = {stamp, cipherKey, ids};
+    else ListCache().erase(key);
+}
+
 engine::Vec2 Pos(const DifferenceRow& r) { return {float(r.x), float(r.y)}; }
 engine::Vec2 Size(const DifferenceRow& r) { return {float(r.w), float(r.h)}; }
 
@@ -103,16 +142,29 @@ bool AssetsReader::CheckBuiltInContent(std::string& why) {
 }
 
 std::vector<std::string> AssetsReader::ReadBuiltInList(const std::string& resource) {
+    auto file = engine::Resources::Get().Find(resource);
+    auto stamp = file ? engine::StampOf(*file) : std::nullopt;
+    std::string key = engine::Settings::Get().GetString("cipher_key"), slot = "built-in:" + resource;
+    if (auto* ids = Cached(slot, stamp, key)) return *ids;
     auto text = ReadBuiltInText(resource);
-    return text ? ParsePictureList(*text) : std::vector<std::string>{};
+    auto ids = text ? ParsePictureList(*text) : std::vector<std::string>{};
+    Keep(slot, text ? stamp : std::nullopt, key, ids);
+    return ids;
 }
 
 std::vector<std::string> AssetsReader::ListFrom(const std::string& localPath, const std::string& resource) {
     if (IsFile(localPath)) {
+        auto stamp = engine::StampOf(localPath);
+        if (auto* ids = Cached(localPath, stamp, "")) {
+            engine::Log(localPath);
+            return *ids;
+        }
         if (auto text = engine::ReadTextFile(localPath)) {
             // One without a single entry (a foreign page) gives way to the built-in list.
             auto ids = ParsePictureList(*text);
             if (!ids.empty()) {
+                // Changed while it was read: read again next time.
+                Keep(localPath, engine::StampOf(localPath) == stamp ? stamp : std::nullopt, "", ids);
                 engine::Log(localPath);
                 return ids;
             }
@@ -242,14 +294,20 @@ std::vector<int> AssetsReader::GetRightMarkType(const std::string& picname, int 
     return Column<int>(Rows(picname, needRows), [](const DifferenceRow& r) { return r.type; });
 }
 
+void AssetsReader::DecodeAhead(const std::string& picname, int needRows) {
+    if (!IsSafePictureName(picname)) return;
+    bool cached = isAssetsExist(picname, needRows);
+    std::string sub = picname + kModified;
+    WebpResources::DecodeAhead(PicturePath(picname, cached), picname, PicturePath(sub, cached), sub);
+}
+
 LevelData AssetsReader::ReadLevel(const std::string& picname, int needRows) {
     LevelData d;
     d.id = picname;
     d.fromCache = isAssetsExist(picname, needRows);
     std::vector<DifferenceRow> rows;
     if (d.fromCache) {
-        d.first = WebpResources::GetLocalSprite(picname);
-        d.second = WebpResources::GetLocalSprite(picname + kModified);
+        std::tie(d.first, d.second) = LoadPictures(picname, true);
         if (auto cfg = ReadCachedConfig(picname)) rows = std::move(cfg->rows);
         if (!d.first || !d.second) {
             // Whole-looking but undecodable: the level comes from the built-in copy.
@@ -259,8 +317,7 @@ LevelData AssetsReader::ReadLevel(const std::string& picname, int needRows) {
         }
     }
     if (!d.fromCache) {
-        d.first = WebpResources::GetSprite(picname);
-        d.second = WebpResources::GetSprite(picname + kModified);
+        std::tie(d.first, d.second) = LoadPictures(picname, false);
         rows = ReadBuiltInRows(picname);
     }
     if (d.fromCache) TouchPlayed(picname);

@@ -1,8 +1,9 @@
 #pragma once
 // AssetsReader: where a level's lists, configuration and pictures come from.
 // Downloaded copies in the data folder win when they are complete and sound;
-// otherwise the built-in copies are read. Nothing is cached: every call reads
-// its file again, so a file replaced by a download is seen at the next call.
+// otherwise the built-in copies are read. Picture lists are kept once read and
+// read again when their file changes, so a list replaced by a download is seen
+// at the next call; configurations are read at every call.
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
 
     // One choice of source for all five reads of a level.
     static LevelData ReadLevel(const std::string& picname, int needRows = kNormalDifferences);
+    // Starts decoding the level's pictures from where ReadLevel would take
+    // them, so that its start finds them ready (see WebpResources::LoadPair).
+    static void DecodeAhead(const std::string& picname, int needRows = kNormalDifferences);
 
     // --- shared with GameData's built-in readers ---
     // Deciphered text of a built-in resource; nothing (logged once) when it is

@@ -3,6 +3,9 @@
 #include <webp/decode.h>
 
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -25,6 +28,55 @@ const char* StatusName(VP8StatusCode code) {
     return "Unknown";
 }
 
+struct Decoded {
+    std::optional<engine::FileStamp> stamp;  // empty when the file changed while it was read
+    PicturePtr picture;
+};
+
+struct Ahead {
+    std::string path, name;
+    std::shared_future<Decoded> result;
+};
+
+// The pair decoded ahead; touched by the main thread only, the futures run
+// on their own threads.
+std::vector<Ahead>& AheadSlots() {
+    static std::vector<Ahead> slots;
+    return slots;
+}
+
+PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log) {
+    auto bytes = path.empty() ? std::nullopt : engine::ReadBinaryFile(path);
+    if (!bytes) {
+        if (log) engine::LogError("Webp Load Error : cannot read " + name);
+        return nullptr;
+    }
+    return log ? WebpResources::Decode(*bytes, name) : WebpResources::DecodeQuiet(*bytes, name);
+}
+
+Decoded DecodeStamped(const std::string& path, const std::string& name) {
+    Decoded d;
+    auto before = engine::StampOf(path);
+    if (!before) return d;
+    d.picture = DecodeFile(path, name, false);
+    // Changed while it was read: not to be trusted later.
+    if (engine::StampOf(path) == before) d.stamp = before;
+    return d;
+}
+
+// The picture decoded ahead for this file, when the file has not changed.
+std::optional<PicturePtr> TakeAhead(const std::string& path, const std::string& name) {
+    auto& slots = AheadSlots();
+    for (auto it = slots.begin(); it != slots.end(); ++it) {
+        if (it->path != path || it->name != name) continue;
+        Decoded d = it->result.get();
+        slots.erase(it);
+        if (!d.stamp || !d.picture || engine::StampOf(path) != d.stamp) return std::nullopt;
+        return d.picture;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool WebpResources::CanDecode(const std::vector<std::uint8_t>& bytes) {
@@ -32,17 +84,24 @@ bool WebpResources::CanDecode(const std::vector<std::uint8_t>& bytes) {
 }
 
 PicturePtr WebpResources::Decode(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    return DecodeLogged(bytes, name, true);
+}
+
+PicturePtr WebpResources::DecodeQuiet(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    return DecodeLogged(bytes, name, false);
+}
+
+PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log) {
+    auto fail = [&](const std::string& why) -> PicturePtr {
+        if (log) engine::LogError(why);
+        return nullptr;
+    };
     try {
         WebPDecoderConfig config;
-        if (!WebPInitDecoderConfig(&config)) {
-            engine::LogError("Webp Load Error : " + std::string(StatusName(VP8_STATUS_INVALID_PARAM)));
-            return nullptr;
-        }
+        if (!WebPInitDecoderConfig(&config))
+            return fail("Webp Load Error : " + std::string(StatusName(VP8_STATUS_INVALID_PARAM)));
         VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
-        if (status != VP8_STATUS_OK) {
-            engine::LogError("Webp Load Error : " + std::string(StatusName(status)));
-            return nullptr;
-        }
+        if (status != VP8_STATUS_OK) return fail("Webp Load Error : " + std::string(StatusName(status)));
         auto pic = std::make_shared<Picture>();
         pic->name = name;
         pic->width = config.input.width;
@@ -59,36 +118,78 @@ PicturePtr WebpResources::Decode(const std::vector<std::uint8_t>& bytes, const s
         config.output.u.RGBA.size = pixels->rgba.size();
         status = WebPDecode(bytes.data(), bytes.size(), &config);
         WebPFreeDecBuffer(&config.output);
-        if (status != VP8_STATUS_OK) {
-            engine::LogError("Webp Load Error : " + std::string(StatusName(status)));
-            return nullptr;
-        }
+        if (status != VP8_STATUS_OK) return fail("Webp Load Error : " + std::string(StatusName(status)));
         pic->pixels = std::move(pixels);
         return pic;
     } catch (...) {
-        engine::LogError("Webp Load Error TRY");
-        return nullptr;
+        return fail("Webp Load Error TRY");
     }
 }
 
 PicturePtr WebpResources::LoadFile(const std::string& path, const std::string& name) {
-    auto bytes = path.empty() ? std::nullopt : engine::ReadBinaryFile(path);
-    if (!bytes) {
-        engine::LogError("Webp Load Error : cannot read " + name);
-        return nullptr;
-    }
-    return Decode(*bytes, name);
+    return DecodeFile(path, name, true);
+}
+
+std::string WebpResources::SpritePath(const std::string& name) {
+    if (!CheckPictureName(name)) return "";
+    return engine::Resources::Get().StreamingPath("Level/webp/" + name + ".webp").string();
+}
+
+std::string WebpResources::LocalSpritePath(const std::string& name) {
+    if (!CheckPictureName(name)) return "";
+    return engine::Resources::Get().persistentDataPath() + "/Webp/" + name + ".webp";
 }
 
 PicturePtr WebpResources::GetSprite(const std::string& name) {
-    if (!CheckPictureName(name)) return nullptr;
-    auto path = engine::Resources::Get().StreamingPath("Level/webp/" + name + ".webp");
-    return LoadFile(path.string(), name);
+    std::string path = SpritePath(name);
+    return path.empty() ? nullptr : LoadFile(path, name);
 }
 
 PicturePtr WebpResources::GetLocalSprite(const std::string& name) {
-    if (!CheckPictureName(name)) return nullptr;
-    return LoadFile(engine::Resources::Get().persistentDataPath() + "/Webp/" + name + ".webp", name);
+    std::string path = LocalSpritePath(name);
+    return path.empty() ? nullptr : LoadFile(path, name);
+}
+
+std::pair<PicturePtr, PicturePtr> WebpResources::LoadPair(const std::string& pathA, const std::string& nameA,
+                                                          const std::string& pathB, const std::string& nameB) {
+    auto aheadA = TakeAhead(pathA, nameA), aheadB = TakeAhead(pathB, nameB);
+    auto load = [](const std::string& path, const std::string& name) {
+        return path.empty() ? nullptr : LoadFile(path, name);
+    };
+    std::future<PicturePtr> other;
+    if (!aheadA) {
+        try {
+            other = std::async(std::launch::async, load, pathA, nameA);
+        } catch (const std::system_error&) {
+            // No thread to be had: decode here.
+        }
+    }
+    PicturePtr b = aheadB ? *aheadB : load(pathB, nameB);
+    PicturePtr a = aheadA ? *aheadA : other.valid() ? other.get() : load(pathA, nameA);
+    return {std::move(a), std::move(b)};
+}
+
+void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nameA, const std::string& pathB,
+                                const std::string& nameB) {
+    DropAhead();
+    auto& slots = AheadSlots();
+    for (const auto& [path, name] : {std::pair{pathA, nameA}, std::pair{pathB, nameB}}) {
+        if (path.empty()) continue;
+        try {
+            slots.push_back({path, name, std::async(std::launch::async, DecodeStamped, path, name).share()});
+        } catch (const std::system_error&) {
+            // Decoded when the level starts instead.
+        }
+    }
+}
+
+void WebpResources::WaitAhead() {
+    for (auto& slot : AheadSlots()) slot.result.wait();
+}
+
+void WebpResources::DropAhead() {
+    // A future from std::async waits for its thread when it goes.
+    AheadSlots().clear();
 }
 
 }  // namespace state

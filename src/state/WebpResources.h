@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/UI.h"
@@ -29,8 +30,29 @@ public:
     // Reads and decodes one file; null (logged) when it cannot.
     static PicturePtr LoadFile(const std::string& path, const std::string& name);
     static PicturePtr Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // The same without logging (decoding off the main thread).
+    static PicturePtr DecodeQuiet(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // Reads only the header: true when the bytes are a WebP image.
     static bool CanDecode(const std::vector<std::uint8_t>& bytes);
+
+    // Where GetSprite and GetLocalSprite read; "" (logged) for an unsafe name.
+    static std::string SpritePath(const std::string& name);
+    static std::string LocalSpritePath(const std::string& name);
+
+    // A level's two pictures decoded at once, one on another thread. A file
+    // decoded ahead (below) and unchanged on disk since is taken as it is.
+    static std::pair<PicturePtr, PicturePtr> LoadPair(const std::string& pathA, const std::string& nameA,
+                                                      const std::string& pathB, const std::string& nameB);
+    // Starts decoding two files in the background for a later LoadPair; the
+    // last call's pair is kept, an earlier one dropped.
+    static void DecodeAhead(const std::string& pathA, const std::string& nameA, const std::string& pathB,
+                            const std::string& nameB);
+    // Waits for the pair being decoded ahead (benchmarks, tests) or drops it.
+    static void WaitAhead();
+    static void DropAhead();
+
+private:
+    static PicturePtr DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log);
 };
 
 }  // namespace state
