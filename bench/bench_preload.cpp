@@ -13,8 +13,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,11 +49,23 @@ void Write(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// Incompressible bytes of about a level picture's size.
-std::string Noise(std::mt19937& rng, size_t n) {
-    std::string s(n, '\0');
-    for (auto& c : s) c = char(rng());
-    return s;
+// A level-sized lossy WebP with grain: the downloader saves only pictures
+// that decode.
+std::string Picture(std::mt19937& rng) {
+    const int w = 921, h = 614;
+    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::size_t i = (std::size_t(y) * w + x) * 3;
+            rgb[i] = std::uint8_t((x * 255) / w ^ (rng() & 31));
+            rgb[i + 1] = std::uint8_t((y * 255) / h ^ (rng() & 31));
+            rgb[i + 2] = std::uint8_t(((x + y) * 3) & 255);
+        }
+    std::uint8_t* out = nullptr;
+    std::size_t n = WebPEncodeRGB(rgb.data(), w, h, w * 3, 60, &out);
+    std::string bytes(reinterpret_cast<char*>(out), n);
+    WebPFree(out);
+    return bytes;
 }
 
 pid_t Spawn(const std::vector<std::string>& args, int outFd) {
@@ -92,7 +106,7 @@ struct World {
         for (int level = kFirst; level < kFirst + kWindow; ++level) {
             std::string id = Id(level);
             for (std::string name : {id, id + "-Modified"}) {
-                Write(serverRoot / (base + "webp/" + name + ".webp"), Noise(rng, 60000 + rng() % 40000));
+                Write(serverRoot / (base + "webp/" + name + ".webp"), Picture(rng));
                 urls.push_back(base + "webp/" + name + ".webp");
                 files.push_back("Webp/" + name + ".webp");
             }

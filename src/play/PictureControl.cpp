@@ -187,9 +187,13 @@ void PictureControl::ReadLevel(const std::string& id, int needRows) {
 
 void PictureControl::ReadData() {
     ReadLevel(state::AssetsReader::GetName(level), state::AssetsReader::kNormalDifferences);
-    // The next level's pictures decode while this one is played.
-    if (level + 1 <= state::GameData::GetLevelCount())
-        state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(level + 1));
+    // The next level's pictures decode while this one is played, begun once
+    // its first frames are drawn so as not to slow them.
+    CancelInvoke("DecodeNextLevel");
+    if (level + 1 > state::GameData::GetLevelCount()) return;
+    Invoke("DecodeNextLevel", 0.2f, [next = level + 1] {
+        if (next <= state::GameData::GetLevelCount()) state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(next));
+    });
 }
 
 void PictureControl::ReadSpecialData() {
