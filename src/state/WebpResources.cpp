@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <future>
-#include <mutex>
 #include <optional>
 
 #include "engine/Log.h"
