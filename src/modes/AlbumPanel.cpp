@@ -90,11 +90,11 @@ Node* BuildCell(Node& parent, int theme) {
     item->mask = AddSprite(button->node(), "Mask", Sprite(theme, "album_mask"), {443, 274}, {0, 9});
     item->lockImg = AddSprite(item->mask, "Lock", Sprite(theme, "lock"), {108, 126}, {0, 4});
     Node* play = AddSprite(item->mask, "Play", Sprite(theme, "btn_small_primary"), {240, 100}, {0, 0});
-    AddLocalText(AddNode(play, "Text", {200, 76}, {0, 5}), "Common", "Btn_Play", 44, theme, true)->color = Color::White();
+    LightOnArt(AddLocalText(AddNode(play, "Text", {200, 76}, {0, 5}), "Common", "Btn_Play", 44, theme, true));
     item->playBadge = play;
     Node* badge = AddSprite(button->node(), "Badge", Sprite(theme, "badge_count"), {76, 76}, {-205, 128});
     item->number = AddText(AddNode(badge, "Number", {60, 56}, {0, 2}), "", 36, theme, true);
-    item->number->color = Color::White();
+    LightOnArt(item->number);
     item->doneMark = AddSprite(button->node(), "Done", Sprite(theme, "check_mark"), {80, 80}, {195, -115});
     return cell;
 }

@@ -56,7 +56,7 @@ engine::Button* SmallButton(Node* row, const std::string& name, int theme, const
                             const std::string& file, const std::string& key, std::function<void()> onClick) {
     auto* b = art::AddButton(row, name, art::Sprite(theme, sprite), {230, 98}, {318, 0}, std::move(onClick));
     Node* label = art::AddNode(b->node(), "Text", {200, 70}, {0, 4});
-    art::AddLocalText(label, file, key, 38, theme, true)->color = Color::White();
+    art::LightOnArt(art::AddLocalText(label, file, key, 38, theme, true));
     return b;
 }
 

@@ -60,14 +60,14 @@ engine::Node* BuildPausePanel(engine::Node& canvas, int theme) {
     auto* cont = art::AddButton(n, "Continue", art::Sprite(theme, "btn_primary"), {480, 170}, {0, 40}, [pause, life] {
         if (!life.expired()) pause->Continue();
     });
-    art::AddLocalText(art::AddNode(cont->node(), "Text", {420, 110}, {0, 8}), "Common", "Btn_Continue", 58, theme, true)
-        ->color = engine::Color::White();
+    art::LightOnArt(
+        art::AddLocalText(art::AddNode(cont->node(), "Text", {420, 110}, {0, 8}), "Common", "Btn_Continue", 58, theme, true));
     auto* home = art::AddButton(n, "Home", art::Sprite(theme, "btn_secondary"), {480, 170}, {0, -170}, [pause, life] {
         if (!life.expired()) pause->BackHome();
     });
     art::AddSprite(home->node(), "Icon", art::Sprite(theme, "icon_home"), {90, 90}, {-160, 8});
-    art::AddLocalText(art::AddNode(home->node(), "Text", {300, 110}, {40, 8}), "Common", "Btn_Home", 58, theme, true)
-        ->color = engine::Color::White();
+    art::LightOnArt(
+        art::AddLocalText(art::AddNode(home->node(), "Text", {300, 110}, {40, 8}), "Common", "Btn_Home", 58, theme, true));
     return n;
 }
 

@@ -99,7 +99,7 @@ Node* BuildShopPanel(Node& canvas, int theme) {
     auto* freeBtn = art::AddButton(free, "Watch", art::Sprite(theme, "btn_small_secondary"), {240, 100}, {270, 0},
                                    call(&ShoppingPanel::WacthAds_shop1));
     Node* watchText = art::AddNode(freeBtn->node(), "Text", {220, 80}, {0, 4});
-    art::AddLocalText(watchText, "Common", "Btn_Watch", 40, theme, true)->color = engine::Color::White();
+    art::LightOnArt(art::AddLocalText(watchText, "Common", "Btn_Watch", 40, theme, true));
     shop->freebtn = freeBtn->node();
 
     Node* packs = art::AddNode(n, "Packs", {840, 840}, {0, -120});
@@ -110,13 +110,18 @@ Node* BuildShopPanel(Node& canvas, int theme) {
         Node* cell = art::AddNode(packs, "Pack" + std::to_string(i), {260, 400}, {x, y});
         art::AddSprite(cell, "Picture", art::Sprite(theme, "coinpack_" + std::to_string(i)), {260, 220}, {0, 60});
         Node* count = art::AddNode(cell, "Coins", {260, 64}, {0, -80});
-        art::AddText(count, std::to_string(kCoinPacks[size_t(i)].coins), 50, theme, true);
+        // The count stands between the bright coin art and its button.
+        auto* coins = art::AddText(count, std::to_string(kCoinPacks[size_t(i)].coins), 50, theme, true);
+        if (theme == 1)
+            coins->color = engine::Color::Hex(0x2e6127);
+        else
+            art::LightOnArt(coins);
         auto* buy = art::AddButton(cell, "Buy", art::Sprite(theme, "btn_small_primary"), {240, 100}, {0, -160},
                                    [shop, life, i] {
                                        if (!life.expired()) shop->BuyComsumable(i);
                                    });
         Node* price = art::AddNode(buy->node(), "Price", {220, 80}, {0, 4});
-        art::AddText(price, kCoinPacks[size_t(i)].price, 40, theme, true)->color = engine::Color::White();
+        art::LightOnArt(art::AddText(price, kCoinPacks[size_t(i)].price, 40, theme, true));
     }
     return n;
 }

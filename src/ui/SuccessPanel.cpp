@@ -292,7 +292,7 @@ Node* BuildSuccessPanel(Node& canvas, int theme) {
                               call(&SuccessPanel::OnClickAD));
     art::AddSprite(ad->node(), "Icon", art::Sprite(theme, "icon_video"), {80, 80}, {-130, 6});
     art::AddSprite(ad->node(), "Coin", art::Sprite(theme, "coin"), {70, 70}, {20, 6});
-    art::AddText(art::AddNode(ad->node(), "Text", {140, 90}, {110, 6}), "+12", 52, theme, true)->color = Color::White();
+    art::LightOnArt(art::AddText(art::AddNode(ad->node(), "Text", {140, 90}, {110, 6}), "+12", 52, theme, true));
     ad->node()->AddComponent<effects::BreathAnim>();
     art::AddGreyLook(ad, theme, art::Sprite(theme, "btn_ad"));
     panel->adbtn = ad;

@@ -121,8 +121,7 @@ engine::Node* BuildTimeoutPanel(engine::Node& canvas, int theme) {
     auto adButton = [&](const char* name, const char* key, void (TimeoutPanel::*op)()) {
         auto* b = art::AddButton(n, name, art::Sprite(theme, "btn_ad"), {520, 170}, {0, -50}, call(op));
         art::AddSprite(b->node(), "Icon", art::Sprite(theme, "icon_video"), {90, 90}, {-185, 8});
-        art::AddLocalText(art::AddNode(b->node(), "Text", {340, 110}, {40, 8}), "Game", key, 50, theme, true)->color =
-            Color::White();
+        art::LightOnArt(art::AddLocalText(art::AddNode(b->node(), "Text", {340, 110}, {40, 8}), "Game", key, 50, theme, true));
         b->node()->AddComponent<effects::BreathAnim>();
         return b->node();
     };
