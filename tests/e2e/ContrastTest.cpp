@@ -107,7 +107,7 @@ const Flow kFlows[] = {
      "press DailyTask/Panel/Close\nwait 1\npress Top/SettingButton\nwait 1\nshot settings\ndump settings.json\n"
      "press SettingPanel/Close\nwait 1\npress AlbumButton\nwait 0.5\nshot albums\ndump albums.json\n"
      "press AlbumPanel/Categories/Pet/Card\nwait 0.5\nshot album_grid\ndump album_grid.json\nquit\n",
-     {{"tasks", "DailyTask"}, {"settings", ":SettingPanel/"}, {"albums", ":AlbumPanel/"}, {"album_grid", ":AlbumPanel/"}}},
+     {{"tasks", ":DailyTask/"}, {"settings", ":SettingPanel/"}, {"albums", ":AlbumPanel/"}, {"album_grid", ":AlbumPanel/"}}},
 };
 
 TEST(Contrast, EveryShownTextMeetsAAAgainstTheArtBehindIt) {
