@@ -55,8 +55,12 @@ void Pressable(const engine::Node& canvas, const engine::Node& n, const std::str
     }
 }
 
-// A node's bounds on the screen in pixels, origin top left: [x, y, w, h].
-nlohmann::json ScreenRect(const engine::Engine& e, const engine::Node& n) {
+// A node's bounds on the screen in pixels, origin top left.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box Bounds(const engine::Engine& e, const engine::Node& n) {
     engine::Rect r = n.rect();
     engine::Affine m = n.WorldMatrix();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -67,7 +71,19 @@ nlohmann::json ScreenRect(const engine::Engine& e, const engine::Node& n) {
         y0 = std::min(y0, e.screenSize.y - w.y);
         y1 = std::max(y1, e.screenSize.y - w.y);
     }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return {x0, y0, x1, y1};
+}
+
+// The part of a node that shows, [x, y, w, h]: a scrolling list's mask clips
+// it as it clips its drawing and taps (empty when scrolled out of view).
+nlohmann::json ScreenRect(const engine::Engine& e, const engine::Node& n) {
+    Box b = Bounds(e, n);
+    for (const engine::Node* p = n.parent(); p; p = p->parent())
+        if (auto* mask = p->GetComponent<engine::RectMask>(); mask && mask->enabled()) {
+            Box m = Bounds(e, *p);
+            b = {std::max(b.x0, m.x0), std::max(b.y0, m.y0), std::min(b.x1, m.x1), std::min(b.y1, m.y1)};
+        }
+    return {b.x0, b.y0, std::max(0.f, b.x1 - b.x0), std::max(0.f, b.y1 - b.y0)};
 }
 
 void Touch(engine::Engine* e, engine::InputEvent::Type type, engine::Vec2 at, bool mouse) {

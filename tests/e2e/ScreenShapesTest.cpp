@@ -1,9 +1,11 @@
-// The real binary, headless, in both looks: one run resizes the window through
+// The real binary, headless, in both looks: the runs resize the window through
 // every device shape and a landscape desktop window on the start screen, its
-// settings, daily tasks and shop, the play screen and its pause, success and
-// time-out panels, and checks from each screen's
-// layout that the clickable nodes and the main parts lie inside the screen and
-// do not cover each other. A second run plays at 4:3 and taps a difference.
+// settings with their theme and language lists, daily tasks, how to play and
+// shop, the play screen and its pause, skip, success, rating and time-out
+// panels, and, for a player past level 30, the album categories, a picture
+// grid and an album picture in play; each screen's layout must hold its
+// clickable nodes and main parts inside the screen without one covering
+// another. A second test plays at 4:3 and taps a difference.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,20 +116,44 @@ TEST_P(ScreenShapes, EveryScreenFitsEveryShape) {
     // A returning player of the look, past the first level's guide.
     RunGame(work.path(), "wait 2\npref UITheme int " + std::to_string(theme) + "\npref Level int 3\nquit\n");
     const fs::path& d = work.path();
-    std::string script = "pref RatePanelOpenCount int 1\npref TimeoutGuide int 1\nwait 5\n" + ShapeSteps("start", d) +
+    // Level 3 won leads to level 4, where the rating panel asks first.
+    std::string script = "pref TimeoutGuide int 1\nwait 5\n" + ShapeSteps("start", d) +
                          "press Top/SettingButton\nwait 1\n" + ShapeSteps("settings", d) +
+                         "press SettingPanel/Content/Theme\nwait 1\n" + ShapeSteps("theme", d) +
+                         "press ThemePanel/Close\nwait 1\npress SettingPanel/Content/Language\nwait 1\n" +
+                         ShapeSteps("language", d) + "press ToggleGroupManager/Close\nwait 1\n" +
                          "press SettingPanel/Close\nwait 1\npress DailyTaskBtn\nwait 1\n" + ShapeSteps("tasks", d) +
-                         "press DailyTask/Panel/Close\nwait 1\npress ShopButton\nwait 1\n" + ShapeSteps("shop", d) +
+                         "press DailyTask/Panel/Close\nwait 1\npress HelpButton\nwait 1\n" + ShapeSteps("howto", d) +
+                         "press GuidePanel/OK\nwait 1\npress ShopButton\nwait 1\n" + ShapeSteps("shop", d) +
                          "key escape\nwait 1\npress PlayButton\nwait 3\n" + ShapeSteps("game", d) +
                          "key escape\nwait 1\n" + ShapeSteps("pause", d) + "key escape\nwait 1\n" +
+                         "press Bottom/Items/SkipItem\nwait 1\n" + ShapeSteps("skip", d) + "press SkipPanel/Close\nwait 1\n" +
                          "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n" +
-                         ShapeSteps("success", d) + "press SuccessPanel/Card/Continue\nwait 2\nwait 91\n" +
-                         ShapeSteps("timeout", d) + "quit\n";
+                         ShapeSteps("success", d) + "press SuccessPanel/Card/Continue\nwait 2\n" + ShapeSteps("rate", d) +
+                         "press RatePanel/Card/Later\nwait 1\nwait 91\n" + ShapeSteps("timeout", d) +
+                         "pref Level int 31\nquit\n";
     RunGame(d, script);
+    // Past level 30: the album categories, a picture grid and its first picture in play.
+    RunGame(d, "wait 8\nadvert close\nwait 0.5\npress AlbumButton\nwait 0.5\n" + ShapeSteps("albums", d) +
+                   "press AlbumPanel/Categories/Pet/Card\nwait 0.5\n" + ShapeSteps("albumgrid", d) +
+                   "albumthumb 1\nwait 2\n" + ShapeSteps("albumplay", d) + "quit\n");
 
-    const Screen screens[] = {{"start", ""},         {"settings", "SettingPanel"}, {"tasks", "DailyTask/Panel"},
-                              {"shop", "ShopPanel"}, {"game", ""},                 {"pause", "PausePanel"},
-                              {"success", "SuccessPanel"}, {"timeout", "TimeoutPanel"}};
+    const Screen screens[] = {{"start", ""},
+                              {"settings", "SettingPanel"},
+                              {"theme", "ThemePanel"},
+                              {"language", "ToggleGroupManager"},
+                              {"tasks", "DailyTask/Panel"},
+                              {"howto", "GuidePanel"},
+                              {"shop", "ShopPanel"},
+                              {"game", ""},
+                              {"pause", "PausePanel"},
+                              {"skip", "SkipPanel"},
+                              {"success", "SuccessPanel"},
+                              {"rate", "RatePanel"},
+                              {"timeout", "TimeoutPanel"},
+                              {"albums", "AlbumPanel"},
+                              {"albumgrid", "AlbumPanel"},
+                              {"albumplay", ""}};
     for (const Screen& screen : screens)
         for (const Shape& shape : kShapes) {
             std::string name = std::string(screen.name) + "_" + shape.name;
