@@ -29,11 +29,12 @@ struct Shape {
 const Shape kShapes[] = {{"3x4", 768, 1024},  {"10x16", 600, 960},  {"9x16", 540, 960},
                          {"9x19_5", 540, 1170}, {"9x21", 540, 1260}, {"landscape", 1280, 720}};
 
-// The screens and, for a panel, the node under which its own parts lie ("" for
-// a whole scene).
+// The screens: for a panel, the node under which its own parts lie ("" for a
+// whole scene), and a part that shows the screen is the one meant.
 struct Screen {
     const char* name;
     const char* root;
+    const char* shows;
 };
 
 std::string ShapeSteps(const std::string& screen, const fs::path& dir) {
@@ -83,6 +84,7 @@ void CheckLayout(const json& dump, const Shape& shape, const Screen& screen, con
     ASSERT_TRUE(dump.contains("layout")) << where;
     const json& layout = dump["layout"];
     ASSERT_EQ(layout["screen"], json({shape.w, shape.h})) << where;
+    EXPECT_TRUE(layout["rects"].contains(screen.shows)) << where << " " << screen.shows;
     // The canvas is the design canvas: 1920 high or 1080 wide, never wider than 3:4.
     double cw = layout["canvas"][0], ch = layout["canvas"][1];
     EXPECT_TRUE(std::abs(ch - 1920) < 1 || std::abs(cw - 1080) < 1) << where << " " << layout["canvas"];
@@ -138,22 +140,22 @@ TEST_P(ScreenShapes, EveryScreenFitsEveryShape) {
                    "press AlbumPanel/Categories/Pet/Card\nwait 0.5\n" + ShapeSteps("albumgrid", d) +
                    "albumthumb 1\nwait 2\n" + ShapeSteps("albumplay", d) + "quit\n");
 
-    const Screen screens[] = {{"start", ""},
-                              {"settings", "SettingPanel"},
-                              {"theme", "ThemePanel"},
-                              {"language", "ToggleGroupManager"},
-                              {"tasks", "DailyTask/Panel"},
-                              {"howto", "GuidePanel"},
-                              {"shop", "ShopPanel"},
-                              {"game", ""},
-                              {"pause", "PausePanel"},
-                              {"skip", "SkipPanel"},
-                              {"success", "SuccessPanel"},
-                              {"rate", "RatePanel"},
-                              {"timeout", "TimeoutPanel"},
-                              {"albums", "AlbumPanel"},
-                              {"albumgrid", "AlbumPanel"},
-                              {"albumplay", ""}};
+    const Screen screens[] = {{"start", "", "PlayButton"},
+                              {"settings", "SettingPanel", "SettingPanel/Content/Theme"},
+                              {"theme", "ThemePanel", "ThemePanel/OK"},
+                              {"language", "ToggleGroupManager", "ToggleGroupManager/OK"},
+                              {"tasks", "DailyTask/Panel", "DailyTask/Panel/Close"},
+                              {"howto", "GuidePanel", "GuidePanel/OK"},
+                              {"shop", "ShopPanel", "ShopPanel/Close"},
+                              {"game", "", "Bottom/Items/SkipItem"},
+                              {"pause", "PausePanel", "PausePanel/Home"},
+                              {"skip", "SkipPanel", "SkipPanel/Yes"},
+                              {"success", "SuccessPanel", "SuccessPanel/Card/Continue"},
+                              {"rate", "RatePanel", "RatePanel/Card/Stars/Star5"},
+                              {"timeout", "TimeoutPanel", "TimeoutPanel/Restart"},
+                              {"albums", "AlbumPanel", "AlbumPanel/Categories/Pet/Card"},
+                              {"albumgrid", "AlbumPanel", "AlbumPanel/Pictures/Scroll/Content/cell_1/Frame"},
+                              {"albumplay", "", "Top/AlbumBack"}};
     for (const Screen& screen : screens)
         for (const Shape& shape : kShapes) {
             std::string name = std::string(screen.name) + "_" + shape.name;
