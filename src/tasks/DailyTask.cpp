@@ -56,28 +56,23 @@ nlohmann::json DumpPanel() {
                         {"reward", row->rewardTxt ? row->rewardTxt->text : ""}});
     }
     j["rows"] = rows;
-    auto breathing = [](effects::BreathAnim* b) { return b && b->enable && (b->tween.IsPlaying() || b->tweenRt.IsPlaying()); };
+    // Both chests show the same parts; the daily one also says whether it was opened.
+    auto chest = [](const auto* c) {
+        const effects::BreathAnim* b = c->breath;
+        return nlohmann::json{{"progress", c->jindu},
+                              {"target", c->target},
+                              {"ready", c->ready()},
+                              {"breathing", b && b->enable && (b->tween.IsPlaying() || b->tweenRt.IsPlaying())},
+                              {"fill", c->targetfillImg ? c->targetfillImg->fillAmount : 0.f},
+                              {"text", c->targetTxt ? c->targetTxt->text : ""},
+                              {"sprite", c->chestImg ? c->chestImg->sprite : ""},
+                              {"bubble", c->bubble.showing()}};
+    };
     if (DailyChest* c = t->dailyChest) {
-        j["dailyChest"] = {{"progress", c->jindu},
-                           {"target", c->target},
-                           {"opened", c->gotReward},
-                           {"ready", c->ready()},
-                           {"breathing", breathing(c->breath)},
-                           {"fill", c->targetfillImg ? c->targetfillImg->fillAmount : 0.f},
-                           {"text", c->targetTxt ? c->targetTxt->text : ""},
-                           {"sprite", c->chestImg ? c->chestImg->sprite : ""},
-                           {"bubble", c->bubble.showing()}};
+        j["dailyChest"] = chest(c);
+        j["dailyChest"]["opened"] = c->gotReward;
     }
-    if (StarChest* c = t->starChest) {
-        j["starChest"] = {{"progress", c->jindu},
-                          {"target", c->target},
-                          {"ready", c->ready()},
-                          {"breathing", breathing(c->breath)},
-                          {"fill", c->targetfillImg ? c->targetfillImg->fillAmount : 0.f},
-                          {"text", c->targetTxt ? c->targetTxt->text : ""},
-                          {"sprite", c->chestImg ? c->chestImg->sprite : ""},
-                          {"bubble", c->bubble.showing()}};
-    }
+    if (StarChest* c = t->starChest) j["starChest"] = chest(c);
     return j;
 }
 
