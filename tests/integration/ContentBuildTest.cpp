@@ -109,6 +109,23 @@ TEST_F(ContentBuildTest, TreeHoldsEveryPartInItsPlace) {
     for (auto& rule : prompt["Update"]["Type"]) EXPECT_EQ(rule["RemindVersion"], "");
 }
 
+// Run from a folder without config/: help prints the commands, and a build
+// still finds the settings from the tool's own place.
+TEST_F(ContentBuildTest, ToolWorksFromAnyFolder) {
+    TempDir elsewhere("content-cwd");
+    for (const char* help : {"help", "--help"}) {
+        RunResult r = RunContentTool({help}, elsewhere.path());
+        EXPECT_EQ(r.exitCode, 0) << help;
+        for (const char* part : {"usage: quibbly-content", "build --out DIR", "validate DIR", "serve", "contact-sheet"})
+            EXPECT_NE(r.out.find(part), std::string::npos) << help << " lacks " << part << ":\n" << r.out;
+    }
+    EXPECT_EQ(RunContentTool({"no-such-command"}, elsewhere.path()).exitCode, 2);
+    fs::path out = elsewhere.path() / "tree";
+    RunResult b = RunContentTool({"build", "--out", out.string(), "--only", "settings"}, elsewhere.path());
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(ReadAll(out / "assets/settings.json"), ReadAll(SourceDir() / "config/settings.json"));
+}
+
 TEST_F(ContentBuildTest, SameSeedGivesTheSameBytes) {
     fs::path b = tmp_->path() / "b";
     ASSERT_EQ(RunContentTool({"build", "--out", b.string(), "--seed", "1", "--small"}).exitCode, 0);
