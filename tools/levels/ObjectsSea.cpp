@@ -192,7 +192,7 @@ void Bucket(const Pen& p, const Item& it) {
     cairo_line_to(cr, 22, 0);
     cairo_line_to(cr, -22, 0);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -60, 0);
+    p.Patterned(it.c[0], it.pattern, -60, 0);
     cairo_rectangle(cr, -28, -46, 56, 8);
     p.FillOnly(it.c[1]);
     if (it.details & 1) {

@@ -28,7 +28,8 @@ int Validate(const std::vector<std::string>& args) {
     ValidateResult r = ValidateTree(dir);
     for (const auto& f : r.faults) std::printf("%s\n", f.c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "validate: %d levels, %zu faults\n", r.levels, r.faults.size());
+    std::fprintf(stderr, "validate: %d levels, %zu faults; closest first pictures %d bits apart (%s)\n", r.levels,
+                 r.faults.size(), r.closest, r.closestPair.c_str());
     return r.faults.empty() ? 0 : 1;
 }
 
