@@ -113,6 +113,17 @@ void WriteReport(const BuildContext& ctx, const Plan& plan, const std::map<std::
                       total / k, lo, hi);
         sum << buf;
     }
+    // Each album climbs from its first picture to its last.
+    for (const auto& [category, names] : plan.albums) {
+        std::string row = category + ":";
+        for (const auto& id : names) {
+            auto it = made.find(id);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " %.0f", it == made.end() ? 0.0 : it->second.difficulty);
+            row += buf;
+        }
+        sum << row << "\n";
+    }
     WriteFile(ctx.out / "report" / "levels.csv", csv.str());
     WriteFile(ctx.out / "report" / "summary.txt", sum.str());
 }

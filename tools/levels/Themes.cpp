@@ -721,7 +721,7 @@ void Kitchen(Composer& c) {
     double fy = hz + 40;
     c.Scatter("plant", 60, fy, W - 60, fy + 30, 140, 160, Hsl(r.Range(0, 40), 0.55, 0.55), Green(r, 0.42), Rgb(0), 2, 0.05);
     double tx = r.Range(300, W - 300);
-    TableWith(c, tx, H - 40, 170, {"teapot", "mug", "pie", "cupcake", "jar", "flowerpot", "apple"}, c.More(r.Int(3, 4)), p, 3);
+    TableWith(c, tx, H - 40, 170, {"teapot", "mug", "pie", "cupcake", "jar", "flowerpot"}, c.More(r.Int(3, 4)), p, 3);
     FloorThings(c, hz, {"cat", "dog", "flowerpot", "ball"}, c.More(r.Int(1, 2)), p, false);
 }
 
@@ -764,14 +764,26 @@ void Dress(Composer& c) {
         int pebbles = count(8);
         for (int i = 0; i < pebbles; ++i)
             scatter("pebbles", 30, hz + 60, W - 30, H - 8, 26, 40, Hsl(r.Range(20, 240), 0.08, 0.66), Rgb(0), 2, 0.2, true);
-        int bloom = count(10);
+        int bloom = count(16);
         Palette p = MakePalette(r, 0.7, 0.62);
+        // Things of the middle ground between the main ones, open to edits.
+        int mid = count(12);
+        for (int i = 0; i < mid; ++i) {
+            int pick = r.Int(0, snow ? 2 : 4);
+            double y0 = hz + 50;
+            if (pick == 0) scatter("bush", 30, y0, W - 30, H - 20, 48, 66, snow ? Rgb(0xeef3fb) : Green(r, 0.42), p.Pick(r), 2, 0.3, false);
+            else if (pick == 1) scatter("rock", 30, y0, W - 30, H - 20, 36, 50, Hsl(r.Range(200, 260), 0.08, 0.62), Rgb(0), 2, 0.3, false);
+            else if (pick == 2) scatter("birdhouse", 30, y0, W - 30, H - 30, 62, 78, p.Pick(r), p.Pick(r), 2, 0.3, false);
+            else if (pick == 3) scatter("mushroom", 30, y0 + 30, W - 30, H - 16, 34, 46, Hsl(r.Chance(0.6) ? 2 : 28, 0.75, 0.55), Rgb(0), 2, 0.3, false);
+            else scatter(theme == "autumn" ? "pumpkin" : "flowerpot", 30, y0 + 30, W - 30, H - 16, 42, 56, theme == "autumn" ? Hsl(28, 0.85, 0.55) : p.Pick(r),
+                         p.Pick(r), 2, 0.3, false);
+        }
         for (int i = 0; i < bloom && !snow; ++i) {
             const char* k = theme == "autumn" ? "leaf" : r.Chance(0.7) ? "flower" : "tulip";
             scatter(k, 30, hz + 70, W - 30, H - 10, 38, 54, theme == "autumn" ? Hsl(r.Range(5, 45), 0.75, 0.5) : p.Pick(r),
                     Rgb(0xffd23a), 2, 0.2, false);
         }
-        int front = count(7);
+        int front = count(10);
         for (int i = 0; i < front; ++i) {
             const char* k = snow ? "bush" : r.Chance(0.6) ? "fern" : "bush";
             Color leaf = snow ? Rgb(0xf0f5ff) : Green(r, 0.38);
@@ -785,7 +797,7 @@ void Dress(Composer& c) {
         break;
     }
     case kBeach: {
-        int shells = count(16);
+        int shells = count(28);
         Palette p = MakePalette(r, 0.6, 0.7);
         for (int i = 0; i < shells; ++i) {
             const char* k = r.Chance(0.4) ? "pebbles" : r.Chance(0.5) ? "shell" : "starfish";
@@ -794,20 +806,30 @@ void Dress(Composer& c) {
         int dune = count(8);
         for (int i = 0; i < dune; ++i)
             scatter("grass", 20, H - 40, W - 20, H - 2, 40, 60, Hsl(r.Range(70, 95), 0.35, 0.5), Rgb(0), 6, 0.3, true);
-        int boats = count(3);
+        int boats = count(5);
         for (int i = 0; i < boats; ++i)
             scatter("sailboat", 60, hz + 10, W - 60, hz + 30, 34, 46, p.Pick(r), Rgb(0xfdfaf4), 1, 0.3, true);
+        int toys = count(8);
+        for (int i = 0; i < toys; ++i) {
+            static const std::vector<std::string> sand = {"bucket", "ball", "crab", "lifebuoy", "duck"};
+            scatter(r.Pick(sand), 40, hz + (H - hz) * 0.55, W - 40, H - 12, 40, 56, p.Pick(r), p.Pick(r), 3, 0.3, false);
+        }
         break;
     }
     case kUnderwater: {
         double floor = hz + 70;
-        int stones = count(12);
+        int stones = count(18);
         for (int i = 0; i < stones; ++i)
             scatter("pebbles", 30, floor, W - 30, H - 6, 26, 40, Hsl(r.Range(20, 50), 0.25, 0.6), Rgb(0), 1, 0.3, true);
-        int weeds = count(8);
+        int weeds = count(12);
         for (int i = 0; i < weeds; ++i)
             scatter("seaweed", 30, floor - 10, W - 30, H - 4, 55, 80, Hsl(r.Range(95, 150), 0.5, 0.38), Rgb(0), 1, 0.4, false);
-        int far = count(8);
+        int floorThings = count(10);
+        for (int i = 0; i < floorThings; ++i) {
+            const char* k = r.Chance(0.4) ? "coral" : r.Chance(0.5) ? "shell" : "starfish";
+            scatter(k, 40, floor + 10, W - 40, H - 8, 40, 60, Hsl(r.Range(0, 50), 0.7, 0.62), Rgb(0), 2, 0.3, false);
+        }
+        int far = count(14);
         Palette p = MakePalette(r, 0.4, 0.55);
         for (int i = 0; i < far; ++i)
             scatter("fish", 40, 60, W - 40, hz - 20, 24, 32, Mix(p.Pick(r), sc.bg.col[0], 0.4), p.Pick(r), 2, 0.2, true);
@@ -817,31 +839,39 @@ void Dress(Composer& c) {
     }
     case kStreet: {
         Palette p = MakePalette(r, 0.6, 0.6);
-        int pots = count(8);
+        int pots = count(12);
         for (int i = 0; i < pots; ++i)
             scatter("flowerpot", 30, hz + 30, W - 30, hz + 48, 48, 62, p.Pick(r), p.Pick(r), 2, 0.1, false);
         int tufts = count(14);
         for (int i = 0; i < tufts; ++i)
             scatter("grass", 20, hz + 36, W - 20, hz + 50, 20, 28, Hsl(r.Range(85, 120), 0.45, 0.4), Rgb(0), 2, 0.5, true);
-        int pigeons = count(4);
+        int pigeons = count(7);
         for (int i = 0; i < pigeons; ++i) scatter("bird", 40, 60, W - 40, hz - 120, 28, 36, p.Pick(r), p.Pick(r), 2, 0.1, false);
         int lanterns = count(3);
         for (int i = 0; i < lanterns; ++i)
             scatter("lantern", 40, H - 16, W - 40, H - 8, 60, 75, Hsl(r.Range(180, 260), 0.25, 0.35), Rgb(0), 4, 0.1, false);
+        static const std::vector<std::string> walkers = {"cat", "dog", "bench", "hydrant", "mailbox", "signpost"};
+        int walk = count(6);
+        for (int i = 0; i < walk; ++i)
+            scatter(r.Pick(walkers), 40, hz + 40, W - 40, hz + 56, 50, 64, p.Pick(r), p.Pick(r), 2, 0.3, false);
         break;
     }
     case kRoom: {
         Palette p = MakePalette(r, 0.65, 0.62);
-        static const std::vector<std::string> small = {"sock", "toycar", "ball", "books", "cushion", "blocks", "duck", "flowerpot", "leaf"};
-        int floor = count(14);
+        static const std::vector<std::string> playroom = {"sock", "toycar", "ball", "books", "cushion", "blocks", "duck", "flowerpot", "leaf"};
+        static const std::vector<std::string> kitchen = {"mug", "jar", "flowerpot", "cushion", "pumpkin", "books", "teapot", "pie"};
+        const auto& small = theme == "kitchen" ? kitchen : playroom;
+        int floor = count(26);
         for (int i = 0; i < floor; ++i) {
             std::string k = r.Pick(small);
-            scatter(k, 40, hz + 70, W - 40, H - 8, 42, 62, p.Pick(r), p.Pick(r), 4, 0.35, false);
+            scatter(k, 30, hz + 60, W - 30, H - 6, 40, 60, p.Pick(r), p.Pick(r), 4, 0.45, false);
         }
+        // A second shelf and small pictures fill the wall.
+        if (t > 0.3) ShelfWith(c, r.Range(60, 90), {"books", "vase", "flowerpot", "mug", "jar", "clock"}, p);
         c.SetAllLayers(true);
-        int wall = count(4);
+        int wall = count(7);
         for (int i = 0; i < wall; ++i)
-            scatter(r.Chance(0.7) ? "frame" : "clock", 50, 60, W - 50, hz - 60, 50, 64, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1, 0.0,
+            scatter(r.Chance(0.7) ? "frame" : "clock", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1, 0.0,
                     false);
         c.SetAllLayers(false);
         int cushions = count(3);
@@ -852,7 +882,7 @@ void Dress(Composer& c) {
     case kTabletop: {
         Palette p = MakePalette(r, 0.7, 0.66);
         static const std::vector<std::string> bits = {"candy", "cookie", "cherries", "donut", "apple", "candy"};
-        int n = count(16);
+        int n = count(30);
         for (int i = 0; i < n; ++i) {
             std::string k = r.Pick(bits);
             Color m = k == "cookie" ? Hsl(32, 0.55, 0.62) : k == "cherries" ? Hsl(355, 0.75, 0.45) : p.Pick(r);
@@ -861,15 +891,20 @@ void Dress(Composer& c) {
         break;
     }
     case kSpace: {
-        int stars = count(26);
+        int stars = count(40);
         for (int i = 0; i < stars; ++i)
             scatter("star", 20, 20, W - 20, hz - 30, 12, 20, Rgb(0xfff2a8), Rgb(0), 0, 0.0, true);
-        int rocks = count(8);
+        int rocks = count(14);
         for (int i = 0; i < rocks; ++i)
             scatter("pebbles", 30, hz + 30, W - 30, H - 6, 26, 40, Hsl(r.Range(200, 280), 0.12, 0.5), Rgb(0), 3, 0.3, true);
         Palette p = MakePalette(r, 0.6, 0.6);
-        int planets = count(3);
+        int planets = count(4);
         for (int i = 0; i < planets; ++i) scatter("planet", 40, 40, W - 40, hz - 80, 34, 46, p.Pick(r), p.Pick(r), 1, 0.0, false);
+        int crew = count(6);
+        for (int i = 0; i < crew; ++i) {
+            const char* k = r.Chance(0.5) ? "robot" : r.Chance(0.5) ? "rocket" : "ufo";
+            scatter(k, 40, hz + 30, W - 40, H - 10, 44, 60, p.Pick(r), p.Pick(r), 3, 0.3, false);
+        }
         break;
     }
     default: break;
