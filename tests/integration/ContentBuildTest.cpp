@@ -100,6 +100,13 @@ TEST_F(ContentBuildTest, TreeHoldsEveryPartInItsPlace) {
     ASSERT_FALSE(petIds.empty());
     for (const auto& id : petIds) EXPECT_TRUE(fs::exists(t / "assets/Level/webp" / (id + "-Thumbnail.webp"))) << id;
 
+    // The build report: a line for every level, album pictures climbing the ramp.
+    auto report = Lines(ReadAll(t / "report/levels.csv"));
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.size(), 1 + main.size() + changed + special.size() + 5 * petIds.size());
+    EXPECT_NE(ReadAll(t / "report/levels.csv").find("\nPet,2," + petIds[1] + ",0.750,"), std::string::npos);
+    EXPECT_NE(ReadAll(t / "report/summary.txt").find("under 64 px 0"), std::string::npos);
+
     auto manifest = nlohmann::json::parse(ReadAll(Game(t) / "levelUpdate/LevelUpdate.json"));
     EXPECT_EQ(manifest["LevelUpdate"]["Main"]["FileName"], "Main.txt");
     EXPECT_EQ(manifest["LevelUpdate"]["Special"]["FileName"], "Special.txt");

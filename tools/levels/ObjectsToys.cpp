@@ -205,7 +205,7 @@ void Balloon(const Pen& p, const Item& it) {
     cairo_curve_to(cr, -30, -4, -30, -50, 0, -50);
     cairo_curve_to(cr, 30, -50, 30, -4, 0, 4);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -50, 4);
+    p.Patterned(it.c[0], it.pattern, -50, 4);
     cairo_move_to(cr, 0, 3);
     cairo_line_to(cr, -5, 10);
     cairo_line_to(cr, 5, 10);
