@@ -103,6 +103,9 @@ bool MakeCandidate(const Scene& scene, Change type, double t, Rng& rng, Candidat
         // Some things have one natural colour: a navy sun is a puzzle of its own.
         static const std::set<std::string> fixedColour = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
         if (type == kRecolour && fixedColour.count(k.name)) continue;
+        // And a second sun or moon would be one.
+        static const std::set<std::string> single = {"sun", "moon"};
+        if (type == kAdd && single.count(k.name)) continue;
         pool.push_back(static_cast<int>(i));
     }
     if (pool.empty()) return false;

@@ -32,6 +32,12 @@ Sky PickSky(Rng& rng, bool allowNight = true) {
     }
 }
 
+// Hills and grass under a night sky.
+void Nightfall(Color& hill, Color& ground) {
+    hill = Mix(Darker(hill, 0.5), Rgb(0x303a70), 0.25);
+    ground = Mix(Darker(ground, 0.42), Rgb(0x303a70), 0.2);
+}
+
 Color Green(Rng& rng, double l = 0.5) { return Hsl(rng.Range(82, 135), rng.Range(0.45, 0.62), l + rng.Range(-0.05, 0.05)); }
 
 void SkyThings(Composer& c, const Sky& sky, double hz, int clouds) {
@@ -92,10 +98,7 @@ void Meadow(Composer& c) {
     Sky sky = PickSky(r);
     double hz = r.Range(235, 290);
     Color hill = Green(r, 0.55), ground = Green(r, 0.58);
-    if (sky.night) {
-        hill = Mix(Darker(hill, 0.5), Rgb(0x303a70), 0.25);
-        ground = Mix(Darker(ground, 0.42), Rgb(0x303a70), 0.2);
-    }
+    if (sky.night) Nightfall(hill, ground);
     c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
     Palette p = MakePalette(r);
     SkyThings(c, sky, hz, r.Int(2, 3));
@@ -164,10 +167,7 @@ void Forest(Composer& c) {
     Sky sky = PickSky(r);
     double hz = r.Range(200, 240);
     Color hill = Green(r, 0.4), ground = Hsl(r.Range(85, 120), 0.45, 0.5);
-    if (sky.night) {
-        hill = Mix(Darker(hill, 0.5), Rgb(0x303a70), 0.25);
-        ground = Mix(Darker(ground, 0.42), Rgb(0x303a70), 0.2);
-    }
+    if (sky.night) Nightfall(hill, ground);
     c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
     Palette p = MakePalette(r);
     SkyThings(c, sky, hz, r.Int(1, 2));
@@ -677,10 +677,7 @@ void Camp(Composer& c) {
     Sky sky = PickSky(r);
     double hz = r.Range(215, 255);
     Color hill = Green(r, 0.4), ground = Hsl(r.Range(80, 110), 0.4, 0.5);
-    if (sky.night) {
-        hill = Mix(Darker(hill, 0.5), Rgb(0x303a70), 0.25);
-        ground = Mix(Darker(ground, 0.42), Rgb(0x303a70), 0.2);
-    }
+    if (sky.night) Nightfall(hill, ground);
     c.scene().bg = OutdoorBackdrop(r, sky, hz, hill, ground);
     Palette p = MakePalette(r, 0.65, 0.58);
     SkyThings(c, sky, hz, r.Int(1, 2));
