@@ -861,15 +861,15 @@ void Dress(Composer& c) {
         int floor = count(26);
         for (int i = 0; i < floor; ++i) {
             std::string k = r.Pick(small);
-            scatter(k, 30, hz + 60, W - 30, H - 6, 40, 60, p.Pick(r), p.Pick(r), 4, 0.45, false);
+            // On the floor things' layer: what stands behind a table is hidden by it.
+            scatter(k, 30, hz + 60, W - 30, H - 6, 40, 60, p.Pick(r), p.Pick(r), 3, 0.45, false);
         }
         // A second shelf and small pictures fill the wall.
         if (t > 0.3) ShelfWith(c, r.Range(60, 90), {"books", "vase", "flowerpot", "mug", "jar", "clock"}, p);
         c.SetAllLayers(true);
         int wall = count(7);
         for (int i = 0; i < wall; ++i)
-            scatter(r.Chance(0.7) ? "frame" : "clock", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1, 0.0,
-                    false);
+            scatter("frame", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1, 0.0, false);
         c.SetAllLayers(false);
         int cushions = count(3);
         for (int i = 0; i < cushions; ++i)
