@@ -64,6 +64,12 @@ struct Box {
     }
 };
 
+// Some things have one natural colour: a navy sun is a puzzle of its own.
+bool OneColour(const pict::Kind& k) {
+    static const std::set<std::string> kinds = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
+    return kinds.count(k.name) > 0;
+}
+
 Box BoundsOf(const Item& it) {
     Box b;
     pict::ItemBounds(it, b.x0, b.y0, b.x1, b.y1);
@@ -100,9 +106,7 @@ bool MakeCandidate(const Scene& scene, Change type, double t, Rng& rng, Candidat
         if (type == kDetail && k.detailMask == 0 && k.countMax <= k.countMin) continue;
         if (type == kTurn && k.anchor != pict::Anchor::Centre) continue;
         if (type == kPattern && !k.patterned) continue;
-        // Some things have one natural colour: a navy sun is a puzzle of its own.
-        static const std::set<std::string> fixedColour = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
-        if (type == kRecolour && fixedColour.count(k.name)) continue;
+        if (type == kRecolour && OneColour(k)) continue;
         // And a second sun or moon would be one.
         static const std::set<std::string> single = {"sun", "moon"};
         if (type == kAdd && single.count(k.name)) continue;
@@ -135,7 +139,7 @@ bool MakeCandidate(const Scene& scene, Change type, double t, Rng& rng, Candidat
                 if (o.visible && o.layer == n.layer && BoundsOf(o).Meets(nb, 4)) placed = false;
         }
         if (!placed) return false;
-        if (rng.Chance(0.5)) n.c[0] = Recoloured(n.c[0], rng, t);
+        if (!OneColour(k) && rng.Chance(0.5)) n.c[0] = Recoloured(n.c[0], rng, t);
         if (k.mirrorable) n.flip = rng.Chance(0.5);
         n.visible = true;
         out.type = type;
