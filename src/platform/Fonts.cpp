@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "engine/StartupTrace.h"
 #include "platform/Utf8.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,19 @@ FontLibrary& FontLibrary::Get() {
     return library;
 }
 
+int FontLibrary::openFaces() const {
+    int n = 0;
+    for (auto& [key, face] : faces_) n += face ? 1 : 0;
+    return n;
+}
+
+int FontLibrary::openSizes() const {
+    int n = 0;
+    for (auto& [key, face] : faces_)
+        if (face) n += int(face->sizes.size());
+    return n;
+}
+
 void FontLibrary::CloseAll() {
     slots_.clear();
     faces_.clear();
@@ -162,6 +176,7 @@ bool FontLibrary::LoadManifestJson(const nlohmann::json& m) {
 bool FontLibrary::EnsureManifest() {
     if (manifestTried_) return manifestLoaded_;
     manifestTried_ = true;
+    engine::startup::Span span("fonts");
     std::vector<fs::path> candidates;
     std::string setting = engine::Settings::Get().GetString("fonts_manifest");
     if (!setting.empty()) {
@@ -248,6 +263,7 @@ FontLibrary::Slot* FontLibrary::ResolveSlot(const std::string& name) {
     auto& slot = slots_[slotName];
     if (!slot.loaded) {
         slot.loaded = true;
+        engine::startup::Span span("fonts");
         std::vector<FaceSpec> chain;
         if (auto it = specs_.find(slotName); it != specs_.end()) chain = it->second;
         chain.insert(chain.end(), fallback_.begin(), fallback_.end());
@@ -351,6 +367,7 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     outline = std::clamp(outline, 0, 255);
     int key = (px << 8) | outline;
     if (auto it = f->sizes.find(key); it != f->sizes.end()) return it->second;
+    engine::startup::Span span("fonts");
     TTF_Font* font = TTF_OpenFontIndex(f->path.c_str(), px, f->index);
     if (!font) {
         engine::LogWarning("fonts: cannot open " + f->path + " at " + std::to_string(px) + ": " + TTF_GetError());

@@ -58,6 +58,10 @@ public:
     // out as .notdef; -1 when the slot has no usable face.
     int MissingGlyphs(const std::string& slot, std::string_view utf8);
 
+    // Open faces and open sizes of them, for the memory report.
+    int openFaces() const;
+    int openSizes() const;
+
     // Drops every open font (sizes and faces); the manifest stays.
     void CloseAll();
 
