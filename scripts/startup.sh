@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time from process start to the first drawn frame, in a window under a virtual
-# X server: the game (QUIBBLY_STARTUP_TRACE=1, --frames 1) against the bare SDL2
-# window program (bench/bare/bare_window.cpp), taken in turns in one run. Prints
+# X server: the game (QUIBBLY_STARTUP_TRACE=1; the first frame showing its
+# loading screen) against the bare SDL2 window program
+# (bench/bare/bare_window.cpp), taken in turns in one run. Prints
 # the medians, their ratio and the game's own breakdown (the steps it logs and
 # the time spent in each kind of work).
 # Usage: scripts/startup.sh [BUILD_DIR] [RUNS]   (default build, 9 runs)

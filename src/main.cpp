@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         first = chosen;
     }
     engine.LoadScene(first);
-    startup::Mark("first scene built");
+    startup::Mark("scenes registered");
 
     int rc = 0;
     if (scripted) {

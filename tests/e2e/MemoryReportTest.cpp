@@ -47,7 +47,7 @@ TEST(MemoryReport, AScriptedWindowRunTracesItsStartAndCountsWhatItDrew) {
 
     // Every step once, in the order of the start, up to the first frame only.
     std::vector<std::string> want = {"main", "settings and log", "preference store", "built-in content checked",
-                                     "video", "window", "renderer", "audio", "platform", "first scene built",
+                                     "video", "window", "renderer", "audio", "platform", "scenes registered",
                                      "first frame drawn", "first frame"};
     EXPECT_EQ(Marks(run.Out()), want) << run.Out();
     for (const char* line : {"startup: span textures ", "startup: epoch origin ", "startup: epoch first-frame "})
