@@ -50,12 +50,17 @@ Mixer LoadMixer() {
     return m;
 }
 
+// Never destroyed: the device, a static too, may close after this file's
+// statics are gone.
 std::shared_future<Mixer>& MixerLoad() {
-    static std::mutex mutex;
-    static std::shared_future<Mixer> load;
-    std::lock_guard lock(mutex);
-    if (!load.valid()) load = std::async(std::launch::async, LoadMixer).share();
-    return load;
+    struct Load {
+        std::mutex mutex;
+        std::shared_future<Mixer> result;
+    };
+    static Load* load = new Load;
+    std::lock_guard lock(load->mutex);
+    if (!load->result.valid()) load->result = std::async(std::launch::async, LoadMixer).share();
+    return load->result;
 }
 
 // The loaded library; set by a successful open, used only while open.
