@@ -4,8 +4,6 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
-#include <future>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -15,56 +13,6 @@ namespace platform {
 
 namespace {
 int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
-
-// SDL_mixer is loaded on another thread while the window opens, not with the
-// program: its decoders bring some thirty libraries that would otherwise all
-// load before main.
-#define QUIBBLY_MIXER_FUNCTIONS(X)                                                                        \
-    X(Mix_OpenAudio) X(Mix_AllocateChannels) X(Mix_SetPostMix) X(Mix_HaltChannel) X(Mix_HaltMusic)     \
-    X(Mix_FreeMusic) X(Mix_FreeChunk) X(Mix_CloseAudio) X(Mix_LoadMUS) X(Mix_VolumeMusic) X(Mix_PlayMusic) \
-    X(Mix_PlayingMusic) X(Mix_LoadWAV_RW) X(Mix_PlayChannelTimed) X(Mix_Volume) X(Mix_QuerySpec)
-
-struct Mixer {
-#define QUIBBLY_MIXER_FIELD(f) decltype(&::f) f = nullptr;
-    QUIBBLY_MIXER_FUNCTIONS(QUIBBLY_MIXER_FIELD)
-#undef QUIBBLY_MIXER_FIELD
-    std::string error;  // why it could not be loaded
-};
-
-Mixer LoadMixer() {
-    Mixer m;
-    void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-    if (!lib) {
-        m.error = SDL_GetError();
-        return m;
-    }
-    bool all = true;
-#define QUIBBLY_MIXER_LOAD(f) all = all && (m.f = reinterpret_cast<decltype(m.f)>(SDL_LoadFunction(lib, #f)));
-    QUIBBLY_MIXER_FUNCTIONS(QUIBBLY_MIXER_LOAD)
-#undef QUIBBLY_MIXER_LOAD
-    if (!all) {
-        m = Mixer{};
-        m.error = SDL_GetError();
-    }
-    // Kept loaded for the rest of the run.
-    return m;
-}
-
-// Never destroyed: the device, a static too, may close after this file's
-// statics are gone.
-std::shared_future<Mixer>& MixerLoad() {
-    struct Load {
-        std::mutex mutex;
-        std::shared_future<Mixer> result;
-    };
-    static Load* load = new Load;
-    std::lock_guard lock(load->mutex);
-    if (!load->result.valid()) load->result = std::async(std::launch::async, LoadMixer).share();
-    return load->result;
-}
-
-// The loaded library; set by a successful open, used only while open.
-const Mixer* mix = nullptr;
 
 // Runs on the mixer's thread after every mixed block.
 void CountMixed(void* device, Uint8*, int len) {
@@ -79,8 +27,6 @@ AudioDevice& AudioDevice::Get() {
 
 AudioDevice::~AudioDevice() { Close(); }
 
-void AudioDevice::Preload() { MixerLoad(); }
-
 bool AudioDevice::Open() {
     if (open_) return true;
     FinishTeardown();
@@ -91,14 +37,7 @@ bool AudioDevice::Open() {
         }
         subsystem_ = true;
     }
-    const Mixer& m = MixerLoad().get();
-    if (!m.Mix_OpenAudio) {
-        engine::LogWarning("audio: cannot load SDL_mixer, playing silently: " + m.error);
-        if (subsystem_) teardown_ = std::thread([] { SDL_AudioQuit(); });
-        return false;
-    }
-    mix = &m;
-    if (mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::LogWarning(std::string("audio: cannot open the mixer, playing silently: ") + Mix_GetError());
         // The driver SDL settled on loaded but has no device (ALSA without a
         // sound card). Its hot-plug thread sleeps 100 ms at a time and shutting
@@ -108,12 +47,12 @@ bool AudioDevice::Open() {
         if (subsystem_) teardown_ = std::thread([] { SDL_AudioQuit(); });
         return false;
     }
-    mix->Mix_AllocateChannels(16);
+    Mix_AllocateChannels(16);
     // The mixer runs already: the blocks before the counter are a few
     // milliseconds of silence.
     SDL_LockAudio();
     mixedBytes_ = 0;
-    mix->Mix_SetPostMix(CountMixed, &mixedBytes_);
+    Mix_SetPostMix(CountMixed, &mixedBytes_);
     SDL_UnlockAudio();
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -123,13 +62,13 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
     if (open_) {
-        mix->Mix_SetPostMix(nullptr, nullptr);
-        mix->Mix_HaltChannel(-1);
-        mix->Mix_HaltMusic();
-        if (current_) mix->Mix_FreeMusic(current_);
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (current_) Mix_FreeMusic(current_);
         for (auto& [k, c] : chunks_)
-            if (c) mix->Mix_FreeChunk(c);
-        mix->Mix_CloseAudio();
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
     }
     current_ = nullptr;
     chunks_.clear();
@@ -171,15 +110,15 @@ bool AudioDevice::PlayMusic(const std::string& clip, float volume, bool loop) {
         musicPlaying_ = true;
         return true;
     }
-    mix->Mix_HaltMusic();
-    if (current_) mix->Mix_FreeMusic(current_);
-    current_ = mix->Mix_LoadMUS(ClipPath(clip).c_str());
+    Mix_HaltMusic();
+    if (current_) Mix_FreeMusic(current_);
+    current_ = Mix_LoadMUS(ClipPath(clip).c_str());
     if (!current_) {
         engine::LogWarning("audio: cannot load music " + clip + ": " + Mix_GetError());
         return false;
     }
-    mix->Mix_VolumeMusic(MixVolume(volume));
-    if (mix->Mix_PlayMusic(current_, loop ? -1 : 1) != 0) {
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(current_, loop ? -1 : 1) != 0) {
         engine::LogWarning("audio: cannot play music " + clip + ": " + Mix_GetError());
         return false;
     }
@@ -191,16 +130,16 @@ void AudioDevice::StopMusic() {
     if (!open_) {
         if (musicPlaying_) engine::Log("audio (silent): music stopped");
     } else {
-        mix->Mix_HaltMusic();
+        Mix_HaltMusic();
     }
     musicPlaying_ = false;
 }
 
-bool AudioDevice::MusicPlaying() const { return open_ ? mix->Mix_PlayingMusic() != 0 : musicPlaying_; }
+bool AudioDevice::MusicPlaying() const { return open_ ? Mix_PlayingMusic() != 0 : musicPlaying_; }
 
 void AudioDevice::SetMusicVolume(float volume) {
     musicVolume_ = volume;
-    if (open_) mix->Mix_VolumeMusic(MixVolume(volume));
+    if (open_) Mix_VolumeMusic(MixVolume(volume));
 }
 
 bool AudioDevice::PlayEffect(const std::string& clip, float volume) {
@@ -213,7 +152,7 @@ bool AudioDevice::PlayEffect(const std::string& clip, float volume) {
         return true;
     }
     Mix_Chunk*& chunk = chunks_[clip];
-    if (!chunk) chunk = mix->Mix_LoadWAV_RW(SDL_RWFromFile(ClipPath(clip).c_str(), "rb"), 1);
+    if (!chunk) chunk = Mix_LoadWAV(ClipPath(clip).c_str());
     if (!chunk) {
         engine::LogWarning("audio: cannot load sound " + clip + ": " + Mix_GetError());
         return false;
@@ -221,8 +160,8 @@ bool AudioDevice::PlayEffect(const std::string& clip, float volume) {
     // The channel's volume, set before the mixer can run it, so overlapping
     // plays of one clip keep their own volumes.
     SDL_LockAudio();
-    int channel = mix->Mix_PlayChannelTimed(-1, chunk, 0, -1);
-    if (channel >= 0) mix->Mix_Volume(channel, MixVolume(volume));
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
     SDL_UnlockAudio();
     if (channel < 0) engine::Log("audio: no free channel for " + clip);
     return true;
@@ -235,7 +174,7 @@ nlohmann::json AudioDevice::Describe() const {
     j["driver"] = driver ? driver : "";
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (open_ && mix->Mix_QuerySpec(&rate, &format, &channels)) {
+    if (open_ && Mix_QuerySpec(&rate, &format, &channels)) {
         j["rate"] = rate;
         j["channels"] = channels;
         j["bits"] = SDL_AUDIO_BITSIZE(format);

@@ -21,8 +21,6 @@ public:
     static AudioDevice& Get();
     ~AudioDevice();
 
-    // Starts loading the mixer library on another thread, for an Open to come.
-    static void Preload();
     // Opens the output device; false (logged) leaves the device silent.
     bool Open();
     void Close();

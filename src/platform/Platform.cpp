@@ -70,8 +70,6 @@ Platform* Platform::current() { return Current(); }
 
 std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless, int width, int height) {
     std::unique_ptr<Platform> p(new Platform(engine));
-    const bool audio = !headless || engine::Settings::Get().GetBool("headless_audio");
-    if (audio) AudioDevice::Preload();
     width = std::max(1, width);
     height = std::max(1, height);
     // Touches and the mouse are separate paths; neither is copied into the other.
@@ -122,7 +120,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     engine::startup::Mark("renderer");
     // Headless runs stay silent unless asked; then the mixer opens on the
     // driver SDL picks (SDL_AUDIODRIVER=disk writes the output to a file).
-    if (audio) {
+    if (!headless || engine::Settings::Get().GetBool("headless_audio")) {
         p->audioTried_ = true;
         AudioDevice::Get().Open();
     }
