@@ -115,9 +115,13 @@ bool MakeCandidate(const Scene& scene, Change type, double t, Rng& rng, Candidat
     if (pool.empty()) return false;
     int idx = rng.Pick(pool);
     if (type == kDetail || type == kPattern) {
-        // Parts and patterns show on the bigger of two things.
-        int other = rng.Pick(pool);
-        if (items[static_cast<std::size_t>(other)].size > items[static_cast<std::size_t>(idx)].size) idx = other;
+        // Parts and patterns show on the biggest of two things, of up to four
+        // late on, where crowds of small things would hide them.
+        int draws = 1 + static_cast<int>(2 * t + 0.5);
+        for (int d = 0; d < draws; ++d) {
+            int other = rng.Pick(pool);
+            if (items[static_cast<std::size_t>(other)].size > items[static_cast<std::size_t>(idx)].size) idx = other;
+        }
     }
     Item it = items[static_cast<std::size_t>(idx)];
     const pict::Kind& k = pict::KindOf(it);

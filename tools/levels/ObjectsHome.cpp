@@ -317,7 +317,7 @@ void Rug(const Pen& p, const Item& it) {
     Ellipse(cr, 0, 0, 122, 34);
     p.Stroke(it.c[1], 6);
     Ellipse(cr, 0, 0, 90, 22);
-    p.FillOnly(Lighter(it.c[0], 0.2));
+    p.Patterned(Lighter(it.c[0], 0.2), it.pattern);
 }
 
 void Bed(const Pen& p, const Item& it) {

@@ -17,7 +17,7 @@ const std::vector<Kind>& Kinds() {
         }
         static const char* patterned[] = {"gift",  "mug",  "drum",      "bucket",    "teapot", "cushion",  "tent",
                                           "sock",  "flowerpot", "birdhouse", "toycar", "pumpkin", "butterfly",
-                                          "sailboat", "umbrella", "balloon"};
+                                          "sailboat", "umbrella", "balloon", "fish", "rocket", "satellite", "alien", "rug"};
         for (Kind& k : v)
             for (const char* name : patterned)
                 if (std::string(k.name) == name) k.patterned = true;
