@@ -53,7 +53,7 @@ const char* kChangeNames[] = {"removed", "added", "recoloured", "resized", "mirr
 // How often each kind is tried at the start of the ramp and at its end: whole
 // things give way to parts, patterns, moves and turns.
 const double kWeightsEasy[] = {16, 13, 18, 12, 8, 12, 15, 6, 0};
-const double kWeightsHard[] = {6, 5, 11, 10, 12, 16, 32, 10, 28};
+const double kWeightsHard[] = {6, 5, 11, 10, 12, 16, 38, 10, 34};
 
 double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 

@@ -451,7 +451,8 @@ void ShelfWith(Composer& c, double y, const std::vector<std::string>& kinds, con
         double half = 50 * KindOf(probe).aspect * size / 100;
         if (at + 2 * half > right) break;
         c.Add(k, at + half, y, size, p.Pick(r), p.Pick(r), p.Pick(r), 2, left + half, y, right - half, y);
-        at += 2 * half + r.Range(14, 34);
+        // Shelves fill up along the ramp.
+        at += 2 * half + r.Range(14 - 8 * c.ramp(), 34 - 18 * c.ramp());
     }
 }
 
@@ -904,7 +905,7 @@ void Dress(Composer& c) {
         c.SetAllLayers(true);
         int wall = count(10);
         for (int i = 0; i < wall; ++i)
-            scatter(r.Chance(0.85) ? "frame" : "clock", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1,
+            scatter(r.Chance(0.92) ? "frame" : "clock", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1,
                     0.0, false);
         c.SetAllLayers(false);
         int cushions = count(3);
@@ -921,7 +922,7 @@ void Dress(Composer& c) {
             scatter(theme == "kitchen" ? "flowerpot" : "plant", 40, hz + 30, W - 40, hz + 55, 95, 120, Hsl(r.Range(0, 40), 0.55, 0.55),
                     Green(r, 0.42), 2, 0.2, false);
         // Heaps of small things that lie over each other.
-        int heaps = count(6);
+        int heaps = count(7);
         for (int i = 0; i < heaps; ++i) {
             double cx = r.Range(110, W - 110), cy = r.Range(hz + 90, H - 30);
             int n = r.Int(3, 5);
