@@ -911,7 +911,7 @@ void Dress(Composer& c) {
         int cushions = count(3);
         for (int i = 0; i < cushions; ++i)
             scatter("cushion", 60, hz + 60, W - 60, hz + 100, 40, 50, p.Pick(r), p.Pick(r), 3, 0.3, false);
-        // A rug under the floor things, a third shelf, plants by the wall.
+        // A rug under the floor things, another shelf, plants by the wall.
         bool rug = std::any_of(sc.items.begin(), sc.items.end(), [](const Item& o) { return std::string(KindOf(o).name) == "rug"; });
         if (!rug && t > 0.15 && theme != "party")
             c.Add("rug", r.Range(300, W - 300), r.Range(hz + 140, hz + 175), 80, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 140,
