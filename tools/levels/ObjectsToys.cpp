@@ -173,7 +173,7 @@ void Kite(const Pen& p, const Item& it) {
     p.Stroke(Rgb(0x6a5a6a), 2);
     double xy[] = {0, -48, 30, -10, 0, 12, -30, -10};
     Polygon(cr, xy, 4);
-    p.Shape(it.c[0], -48, 12);
+    p.Patterned(it.c[0], it.pattern, -48, 12);
     cairo_move_to(cr, 0, -48);
     cairo_line_to(cr, 30, -10);
     cairo_line_to(cr, 0, -10);
