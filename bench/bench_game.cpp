@@ -99,12 +99,31 @@ Game& TheGame() {
 void BM_GameFrame(benchmark::State& state) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");
+    double pixels = 0, draws = 0;
     for (auto _ : state) {
         play::Timeline::single->timeCount = 60;  // keep the level in play
         g.Frame();
+        pixels += double(g.platform->renderer().stats().pixels);
+        draws += double(g.platform->renderer().stats().drawn);
     }
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+
+// A frame in which nothing changed: the game's own step left out (the timer
+// runs during play), the frame after one drawn with nothing touched since.
+void BM_UnchangedFrame(benchmark::State& state) {
+    Game& g = TheGame();
+    if (!g.ok) return state.SkipWithError("no built content (make content)");
+    g.Frame();
+    auto& r = g.platform->renderer();
+    r.DrawFrame(*g.engine);
+    for (auto _ : state) {
+        if (r.DrawFrame(*g.engine)) return state.SkipWithError("an unchanged frame drew");
+    }
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond);
 
 // The least any frame can cost: one copy of a full-screen texture in the
 // screen's own format, no blending.
