@@ -330,7 +330,9 @@ void Renderer::DrawQuad(const Affine& m, Rect r, Rect uv, Color color, SDL_Textu
          d = m.Apply({r.x, r.y + r.h});
     // uv rect: x, y the texture coordinates of the local bottom-left corner.
     Vec2 ua{uv.x, uv.y}, ub{uv.x + uv.w, uv.y}, uc{uv.x + uv.w, uv.y + uv.h}, ud{uv.x, uv.y + uv.h};
+    size_t before = draws_.size();
     DrawTriangles({{a, ua}, {b, ub}, {c, uc}, {a, ua}, {c, uc}, {d, ud}}, color, texture);
+    if (draws_.size() > before) draws_.back().quad = true;
 }
 
 SDL_Rect Renderer::CurrentClip() const {
@@ -519,6 +521,24 @@ SDL_Texture* Renderer::LayerFor(const Draw& d) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
+    // A parallelogram (a turned sprite) is sampled here, in one pass over
+    // its bounds: the rasteriser's two triangles each walk all of them.
+    if (d.quad) {
+        const Texels* texels = TexelsOf(d.texture);
+        SDL_Texture* layer = texels ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                         d.dst.w, d.dst.h)
+                                    : nullptr;
+        void* px = nullptr;
+        int pitch = 0;
+        if (layer && SDL_LockTexture(layer, nullptr, &px, &pitch) == 0) {
+            FillQuadLayer(d, *texels, static_cast<std::uint32_t*>(px), pitch);
+            SDL_UnlockTexture(layer);
+            layers_[d.hash] = {layer, frame_};
+            return layer;
+        }
+        if (layer) SDL_DestroyTexture(layer);
+        return nullptr;
+    }
     SDL_Texture* source = InOutputFormat(d.texture);
     if (!source) return nullptr;
     SDL_Texture* layer = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, d.dst.w, d.dst.h);
@@ -548,8 +568,62 @@ SDL_Texture* Renderer::LayerFor(const Draw& d) {
     return layer;
 }
 
+// The texture's pixels in the output's format, read back once.
+const Renderer::Texels* Renderer::TexelsOf(SDL_Texture* t) {
+    if (auto it = texels_.find(t); it != texels_.end()) return &it->second;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    Texels texels{w, h, std::vector<std::uint32_t>(size_t(w) * size_t(h))};
+    bool ok = SDL_SetRenderTarget(sdl_, copy) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        ok = SDL_RenderCopy(sdl_, t, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, texels.argb.data(), w * 4) == 0;
+        SDL_SetRenderTarget(sdl_, nullptr);
+    }
+    SDL_DestroyTexture(copy);
+    setClip_ = {-1, -1, -1, -1};
+    if (!ok) return nullptr;
+    return &(texels_[t] = std::move(texels));
+}
+
+// Each pixel whose centre lies in the parallelogram takes the texel under
+// it (nearest, as the rasteriser samples); the rest stays clear.
+void Renderer::FillQuadLayer(const Draw& d, const Texels& texels, std::uint32_t* out, int pitch) const {
+    const SDL_Vertex* v = vertices_.data() + d.first;
+    const SDL_Vertex &a = v[0], &b = v[1], &e = v[5];
+    float ox = float(d.dst.x), oy = float(d.dst.y);
+    float e1x = b.position.x - a.position.x, e1y = b.position.y - a.position.y;
+    float e2x = e.position.x - a.position.x, e2y = e.position.y - a.position.y;
+    float det = e1x * e2y - e1y * e2x;
+    for (int y = 0; y < d.dst.h; ++y) std::memset(reinterpret_cast<std::uint8_t*>(out) + size_t(y) * size_t(pitch), 0, size_t(d.dst.w) * 4);
+    if (std::fabs(det) < 1e-6f) return;
+    // s along a->b, t along a->d, both 0..1 inside.
+    float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    float du1 = b.tex_coord.x - a.tex_coord.x, dv1 = b.tex_coord.y - a.tex_coord.y;
+    float du2 = e.tex_coord.x - a.tex_coord.x, dv2 = e.tex_coord.y - a.tex_coord.y;
+    const int tw = texels.w, th = texels.h;
+    for (int y = 0; y < d.dst.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) + size_t(y) * size_t(pitch));
+        float qx = ox + 0.5f - a.position.x, qy = oy + float(y) + 0.5f - a.position.y;
+        for (int x = 0; x < d.dst.w; ++x, qx += 1) {
+            float s = qx * sx + qy * sy, t = qx * tx + qy * ty;
+            if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) continue;
+            float u = a.tex_coord.x + s * du1 + t * du2, w = a.tex_coord.y + s * dv1 + t * dv2;
+            int px = std::clamp(int(u * float(tw)), 0, tw - 1), py = std::clamp(int(w * float(th)), 0, th - 1);
+            row[x] = texels.argb[size_t(py) * size_t(tw) + size_t(px)];
+        }
+    }
+}
+
 void Renderer::Forget(SDL_Texture* t) {
     scaled_.Forget(t);
+    texels_.erase(t);
     if (auto it = outputFormat_.find(t); it != outputFormat_.end()) {
         if (it->second != t) SDL_DestroyTexture(it->second);
         outputFormat_.erase(it);

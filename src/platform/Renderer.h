@@ -113,6 +113,7 @@ private:
         bool blend = true;   // false: a straight copy
         bool exact = false;  // a narrower clip leaves its other pixels as they are
         bool layered = false;  // geometry drawn through a layer of its own
+        bool quad = false;     // geometry: one parallelogram (a b c, a c d)
         SDL_Texture* texture = nullptr;  // what is copied (a kept stretch when there is one)
         SDL_Color color{};
         bool part = false;   // copies: only `src` of the texture
@@ -146,6 +147,12 @@ private:
     void Add(Draw d, SDL_Texture* source);
     SDL_Texture* LayerFor(const Draw& d);
     SDL_Texture* InOutputFormat(SDL_Texture* texture);
+    struct Texels {
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    const Texels* TexelsOf(SDL_Texture* texture);
+    void FillQuadLayer(const Draw& d, const Texels& texels, std::uint32_t* out, int pitch) const;
     void Forget(SDL_Texture* texture);
     std::uint64_t TextureId(SDL_Texture* texture);
     std::vector<SDL_Rect> ChangedRects(bool whole);
@@ -186,6 +193,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Layer> layers_;             // by draw hash
     std::unordered_map<SDL_Texture*, SDL_Texture*> outputFormat_;  // sources as the layers take them
+    std::unordered_map<SDL_Texture*, Texels> texels_;               // and read back, for parallelograms
     std::uint64_t nextTextureId_ = 0;
     SDL_Color lastClear_{};
     SDL_Rect setClip_{};
