@@ -332,6 +332,8 @@ void Platform::HashFrame() {
 }
 
 bool Platform::Screenshot(const std::string& pngPath) {
+    // A back buffer holds nothing once shown: it is read after a whole frame.
+    if (!renderer_->retained()) renderer_->Invalidate();
     Draw();
     engine::Vec2 size = outputSize();
     int w = int(size.x), h = int(size.y);

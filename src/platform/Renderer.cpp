@@ -597,26 +597,43 @@ const Renderer::Texels* Renderer::TexelsOf(SDL_Texture* t) {
 void Renderer::FillQuadLayer(const Draw& d, const Texels& texels, std::uint32_t* out, int pitch) const {
     const SDL_Vertex* v = vertices_.data() + d.first;
     const SDL_Vertex &a = v[0], &b = v[1], &e = v[5];
-    float ox = float(d.dst.x), oy = float(d.dst.y);
+    for (int y = 0; y < d.dst.h; ++y) std::memset(reinterpret_cast<std::uint8_t*>(out) + size_t(y) * size_t(pitch), 0, size_t(d.dst.w) * 4);
     float e1x = b.position.x - a.position.x, e1y = b.position.y - a.position.y;
     float e2x = e.position.x - a.position.x, e2y = e.position.y - a.position.y;
     float det = e1x * e2y - e1y * e2x;
-    for (int y = 0; y < d.dst.h; ++y) std::memset(reinterpret_cast<std::uint8_t*>(out) + size_t(y) * size_t(pitch), 0, size_t(d.dst.w) * 4);
     if (std::fabs(det) < 1e-6f) return;
-    // s along a->b, t along a->d, both 0..1 inside.
-    float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
-    float du1 = b.tex_coord.x - a.tex_coord.x, dv1 = b.tex_coord.y - a.tex_coord.y;
-    float du2 = e.tex_coord.x - a.tex_coord.x, dv2 = e.tex_coord.y - a.tex_coord.y;
+    // s runs along a->b and t along a->d, both 0..1 inside; texel
+    // coordinates follow them linearly, kept in 16.16 fixed point.
+    const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
     const int tw = texels.w, th = texels.h;
+    const float du1 = (b.tex_coord.x - a.tex_coord.x) * float(tw), du2 = (e.tex_coord.x - a.tex_coord.x) * float(tw);
+    const float dv1 = (b.tex_coord.y - a.tex_coord.y) * float(th), dv2 = (e.tex_coord.y - a.tex_coord.y) * float(th);
+    const std::int64_t dux = std::llround((sx * du1 + tx * du2) * 65536.f), dvx = std::llround((sx * dv1 + tx * dv2) * 65536.f);
+    const std::int64_t maxU = std::int64_t(tw) << 16, maxV = std::int64_t(th) << 16;
     for (int y = 0; y < d.dst.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) + size_t(y) * size_t(pitch));
-        float qx = ox + 0.5f - a.position.x, qy = oy + float(y) + 0.5f - a.position.y;
-        for (int x = 0; x < d.dst.w; ++x, qx += 1) {
-            float s = qx * sx + qy * sy, t = qx * tx + qy * ty;
+        float qx = float(d.dst.x) + 0.5f - a.position.x, qy = float(d.dst.y + y) + 0.5f - a.position.y;
+        float s0 = qx * sx + qy * sy, t0 = qx * tx + qy * ty;  // at the row's first pixel
+        // The pixels where 0 <= s < 1 and 0 <= t < 1, a pixel wider each way.
+        float lo = 0, hi = float(d.dst.w);
+        for (auto [c, k] : {std::pair{s0, sx}, std::pair{t0, tx}}) {
+            if (std::fabs(k) < 1e-12f) {
+                if (c < 0 || c >= 1) hi = lo;
+                continue;
+            }
+            float x0 = -c / k, x1 = (1 - c) / k;
+            lo = std::max(lo, std::min(x0, x1) - 1);
+            hi = std::min(hi, std::max(x0, x1) + 1);
+        }
+        if (!(hi > lo)) continue;
+        int first = std::max(0, int(lo)), last = std::min(d.dst.w, int(hi) + 1);
+        float s = s0 + float(first) * sx, t = t0 + float(first) * tx;
+        std::int64_t u = std::llround((a.tex_coord.x * float(tw) + s * du1 + t * du2) * 65536.f);
+        std::int64_t w = std::llround((a.tex_coord.y * float(th) + s * dv1 + t * dv2) * 65536.f);
+        for (int x = first; x < last; ++x, s += sx, t += tx, u += dux, w += dvx) {
             if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) continue;
-            float u = a.tex_coord.x + s * du1 + t * du2, w = a.tex_coord.y + s * dv1 + t * dv2;
-            int px = std::clamp(int(u * float(tw)), 0, tw - 1), py = std::clamp(int(w * float(th)), 0, th - 1);
-            row[x] = texels.argb[size_t(py) * size_t(tw) + size_t(px)];
+            std::int64_t cu = std::clamp<std::int64_t>(u, 0, maxU - 1), cv = std::clamp<std::int64_t>(w, 0, maxV - 1);
+            row[x] = texels.argb[size_t(cv >> 16) * size_t(tw) + size_t(cu >> 16)];
         }
     }
 }
