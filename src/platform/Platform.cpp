@@ -130,7 +130,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     if (SDL_GetRendererInfo(p->sdl_, &info) == 0) p->rendererName_ = info.name;
     p->renderer_ = std::make_unique<Renderer>(p->sdl_);
     p->ApplyRenderSettings();
-    if (std::string path = engine::Settings::Get().GetString("frame_hashes"); !path.empty()) {
+    if (std::string path = engine::Settings::Get().GetString("frame_hashes"); headless && !path.empty()) {
         p->frameHashes_ = std::fopen(path.c_str(), "w");
         if (!p->frameHashes_) engine::LogError("platform: cannot write frame hashes to " + path);
     }

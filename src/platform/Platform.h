@@ -37,9 +37,9 @@ public:
     // focus, pause and quit.
     void PumpEvents();
     // Draws the frame and shows it; a frame in which nothing changed is
-    // neither drawn nor shown again (the window still shows it). With the
-    // "frame_hashes" setting (a file), each frame's pixels are hashed into it,
-    // one line a frame.
+    // neither drawn nor shown again (the window still shows it). Headless,
+    // with the "frame_hashes" setting (a file), each frame's pixels are hashed
+    // into it, one line a frame.
     void Render();
     // Draws the frame and writes it as a PNG; false (logged) on failure.
     bool Screenshot(const std::string& pngPath);
