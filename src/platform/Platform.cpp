@@ -261,6 +261,7 @@ void Platform::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
                         // What the window shows (or its new surface) no longer
                         // holds the last frame.
                         UpdateScreenSize();
@@ -270,7 +271,11 @@ void Platform::PumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SetFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SetFocus(false); break;
                     case SDL_WINDOWEVENT_MINIMIZED: engine_.SetPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: engine_.SetPause(false); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        renderer_->Invalidate();
+                        showPending_ = true;
+                        engine_.SetPause(false);
+                        break;
                     default: break;
                 }
                 break;
