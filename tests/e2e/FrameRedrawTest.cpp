@@ -1,11 +1,11 @@
 // The real binary, headless, plays the same script twice: once drawing only
 // what changed from frame to frame, once drawing every frame whole. Every
 // frame of the first must be the second's pixel for pixel (a hash of each
-// frame's pixels, and the shots), over the play screen with taps, zoom, a
-// hint, the pause panel, a window resize to another shape, the success panel,
-// an advert, the next level, the start screen and a scrolled list; and the
-// first run must really have kept pixels (frames drawn in part, frames not
-// drawn at all).
+// frame's pixels, and the shots), over the play screen with taps and zoom,
+// the pause panel, a window resize to another shape, a hint's spotlight, the
+// success panel, the next level, a rewarded advert, the start screen and a
+// scrolled list; and the first run must really have kept pixels (frames
+// drawn in part, frames not drawn at all).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -24,16 +24,13 @@ namespace {
 
 const char* kScript = R"(pref "Show Guide First" int 1
 pref TimeoutGuide int 1
-wait 1.2
+wait 2.5
 tapdiff 0
 wait 0.3
 pinch 540 700 1.8 0.3
 wait 0.2
 shot zoomed
 wheel 540 700 -5
-wait 0.2
-tapdiff 1
-press Bottom/Items/HintItem
 wait 0.3
 key escape
 wait 0.5
@@ -45,18 +42,23 @@ wait 0.2
 shot wide
 window 360 640
 wait 0.1
+press Bottom/Items/HintItem
+wait 0.4
+shot hint
+tapdiff 1
 tapdiff 2
 tapdiff 3
 tapdiff 4
 wait 2.2
 shot result
-press SuccessPanel/Card/Ad_Group/AdButton
-wait 0.2
+tap 540 1400
+wait 0.8
+shot level2
+press Bottom/Items/WatchAd
+wait 0.4
 shot advert
 advert close
 wait 0.3
-tap 540 1400
-wait 0.8
 key escape
 wait 0.4
 press PausePanel/Home
@@ -72,7 +74,7 @@ shot languages
 dump end.json
 )";
 
-const char* kShots[] = {"zoomed", "paused", "wide", "result", "advert", "start", "languages"};
+const char* kShots[] = {"zoomed", "paused", "wide", "hint", "result", "level2", "advert", "start", "languages"};
 
 struct Frame {
     std::string line;  // frame number, size and hash
