@@ -453,7 +453,6 @@ void Renderer::Issue(const Draw& d, const SDL_Rect& within) {
     SDL_Rect clip = Meet(d.clip, within);
     if (clip.w <= 0 || clip.h <= 0) return;
     SetClip(clip);
-    ++stats_.drawn;
     switch (d.kind) {
         case Draw::kFill:
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -719,7 +718,6 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     std::vector<SDL_Rect> rects = ChangedRects(whole);
     if (!rects.empty() && !software_) rects.assign(1, SDL_Rect{0, 0, ow, oh});
     stats_ = {};
-    stats_.draws = int(draws_.size());
     stats_.drew = !rects.empty();
     stats_.rects = int(rects.size());
     setClip_ = {-1, -1, -1, -1};

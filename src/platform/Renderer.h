@@ -76,8 +76,6 @@ public:
         bool whole = false;      // all of the output
         int rects = 0;           // rectangles drawn again
         std::int64_t pixels = 0; // their area
-        int draws = 0;           // draws in the frame's list
-        int drawn = 0;           // draws issued (one per rectangle it touches)
     };
     const FrameStats& stats() const { return stats_; }
 
