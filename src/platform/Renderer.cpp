@@ -723,12 +723,25 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     setClip_ = {-1, -1, -1, -1};
     for (const SDL_Rect& r : rects) {
         stats_.pixels += Area(r);
-        SetClip(r);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(sdl_, &r);
-        for (const Draw& d : draws_)
-            if (Overlaps(d.box, r)) Issue(d, r);
+        // The last draw that sets every pixel of the rectangle whatever lay
+        // there (an opaque copy or fill over all of it) hides all before it.
+        size_t first = draws_.size();
+        while (first > 0) {
+            const Draw& d = draws_[first - 1];
+            bool sets = (d.kind == Draw::kCopy && !d.blend) || (d.kind == Draw::kFill && d.color.a == 255);
+            if (sets && Holds(d.box, r)) break;
+            --first;
+        }
+        if (first == 0) {
+            SetClip(r);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(sdl_, &r);
+        } else {
+            --first;
+        }
+        for (size_t i = first; i < draws_.size(); ++i)
+            if (Overlaps(draws_[i].box, r)) Issue(draws_[i], r);
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     stats_.whole = stats_.pixels >= std::int64_t(ow) * oh;
