@@ -198,8 +198,7 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     ASSERT_EQ(run.PlayText(Prepare({.music = true, .sound = true})), 0) << run.Out();
     std::filesystem::path out = run.dir() / "window.raw";
     // 90 frames of the real clock: the loading screen and the start screen.
-    ASSERT_EQ(run.PlayWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string(),
-                                                   "ASAN_OPTIONS=detect_leaks=0"}),
+    ASSERT_EQ(run.PlayWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string()}),
               0)
         << run.Out();
     EXPECT_NE(run.Out().find("audio: mixer open on disk"), std::string::npos) << run.Out();

@@ -66,7 +66,11 @@ int HeadlessGame::PlayText(const std::string& script, const std::vector<std::str
 }
 
 int HeadlessGame::PlayWindowed(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return Launch("", args, env);
+    // The X and GL client libraries keep allocations to the end of the process
+    // that a sanitizer build would report as leaks of ours.
+    std::vector<std::string> all = env;
+    all.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return Launch("", args, all);
 }
 
 nlohmann::json HeadlessGame::Dump(const std::string& name) const {
