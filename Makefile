@@ -4,8 +4,11 @@ BUILD_TYPE ?= Release
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 SEED       ?= 1
+WEB_BUILD  ?= build-web
+WEB_CACHE  ?= $(or $(QUIBBLY_WEB_CACHE),$(HOME)/.cache/quibbly-web)
+WEB_PORT   ?= 8765
 
-.PHONY: all deps configure build content test run asan bench fuzz soak clean
+.PHONY: all deps configure build content test run asan bench fuzz soak clean web-run bench-web
 
 all: build
 
@@ -22,7 +25,11 @@ build: configure
 content: build
 	@bash scripts/content.sh $(BUILD) $(SEED)
 
+# The browser tests run when the web build's libraries are cached on this
+# machine (the first `make web` builds them); CTest skips them otherwise.
 test: content
+	@if ls $(WEB_CACHE)/*/.complete >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	  else echo "test: the web build's libraries are not cached: the browser tests will be skipped"; fi
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: content
@@ -48,6 +55,13 @@ soak: content
 BENCH_REPS ?= 5
 bench: content
 	@bash scripts/bench.sh $(BUILD) $(BENCH_REPS)
+
+# The browser build served beside the content tree on loopback (README).
+web-run: web content
+	@bash scripts/web-run.sh $(BUILD) $(WEB_BUILD) $(WEB_PORT)
+
+bench-web: web content
+	@bash scripts/bench-web.sh $(BUILD) $(WEB_BUILD) $(BENCH_REPS)
 
 clean:
 	rm -rf build build-asan

@@ -1,0 +1,85 @@
+// The browser build in headless Chromium on a phone's screen, served by the
+// project's nginx configuration beside the content tree: a new player's first
+// visit, the start screen of the next, level 1 played with touch taps, the
+// progress kept over a reload, and a level fetched from the content server.
+//
+// QUIBBLY_WEB_DIR (the web build), QUIBBLY_SERVER_DIR (the content tree) and
+// QUIBBLY_SHOTS (where screenshots go; a temporary folder when unset) come
+// from tests/web/run.sh.
+import assert from 'node:assert/strict';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { Browser } from './cdp.mjs';
+import { Game, pref } from './game.mjs';
+import { Nginx } from './serve.mjs';
+
+const here = new URL('.', import.meta.url).pathname;
+const webRoot = process.env.QUIBBLY_WEB_DIR ?? resolve(here, '../../build-web');
+const contentRoot = process.env.QUIBBLY_SERVER_DIR ?? resolve(here, '../../build/server');
+const shots = process.env.QUIBBLY_SHOTS || mkdtempSync(join(tmpdir(), 'quibbly-web-shots-'));
+
+let nginx, browser, page, game;
+
+before(async () => {
+  nginx = await Nginx.start({ config: resolve(here, '../../deploy/nginx.conf'), contentRoot, webRoot });
+  browser = await Browser.launch();
+  page = await browser.newPage();
+  await page.emulatePhone();
+  game = new Game(page);
+});
+
+after(async () => {
+  await browser?.close();
+  await nginx?.stop();
+});
+
+const onStart = (d) => d.scene?.startsWith('Start_') && d.layout?.rects?.PlayButton && d.panels.length === 0;
+const playing = (level) => (d) =>
+  d.scene?.startsWith('Game_') && d.play?.level === level && d.play.picturesLoaded && d.play.isStart;
+
+test('a new player is taken into level 1, and the visit is stored', async () => {
+  await page.navigate(`${nginx.origin}/play/`);
+  const d = await game.until(playing(1), 'level 1 on a first visit', 60000);
+  assert.equal(d.play.mode, 'normal');
+  await game.until((x) => pref(x, 'Show Guide First') === 1, 'the first visit stored');
+});
+
+test('the next visit opens on the start screen', async () => {
+  await page.reload();
+  const d = await game.until(onStart, 'the start screen after a reload');
+  assert.equal(pref(d, 'Level'), 1);
+  await page.screenshot(join(shots, 'web_start.png'));
+});
+
+test('a touch on the play button starts level 1; touches on two differences find them', async () => {
+  let d = await game.dump();
+  await game.tapNode(d, 'PlayButton');
+  d = await game.until(playing(1), 'level 1 after the play button');
+  assert.equal(d.panels.length, 0, `no panel over level 1: ${d.panels}`);
+  assert.equal(d.play.foundCount, 0);
+  const [first, second] = d.play.differences.filter((x) => !x.found).map((x) => x.index);
+  await game.tapDifference(d, first, 2);
+  d = await game.until((x) => x.play?.foundCount === 1, 'the first difference found');
+  assert.ok(d.play.differences.find((x) => x.index === first).found);
+  await game.tapDifference(d, second, 1);
+  d = await game.until((x) => x.play?.foundCount === 2, 'the second difference found');
+  assert.ok(d.play.differences.find((x) => x.index === second).found);
+  assert.equal(d.play.wrongCount, 0);
+  await new Promise((r) => setTimeout(r, 800));  // let the marks settle for the shot
+  await page.screenshot(join(shots, 'web_level1_found.png'));
+});
+
+test('the won level is kept over a reload', async () => {
+  let d = await game.dump();
+  for (const x of d.play.differences.filter((e) => !e.found)) {
+    await game.tapDifference(d, x.index, 2);
+    d = await game.until((e) => e.play?.differences.find((f) => f.index === x.index)?.found, `difference ${x.index}`);
+  }
+  d = await game.until((e) => pref(e, 'Level') === 2, 'level 2 stored after the win');
+  await page.reload();
+  d = await game.until(onStart, 'the start screen after the win and a reload');
+  assert.equal(pref(d, 'Level'), 2);
+});
