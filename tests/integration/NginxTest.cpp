@@ -84,8 +84,8 @@ TEST_F(NginxTest, ServesTheContentTree) {
     EXPECT_EQ(HttpGet(port, "/nginx.conf").status, 404);  // only the server tree is served
 }
 
-// The page, its loader, its code and its data under /play/ on the same
-// origin: wasm with the type streaming compilation needs, text compressed for
+// The page at / with its loader, code and data beside the content tree, on
+// one origin: wasm with the type streaming compilation needs, text compressed for
 // a browser that asks, the level files never (their length is checked).
 TEST_F(NginxTest, ServesTheWebBuildBesideIt) {
     fs::path web = top.path() / "build-web";
@@ -101,15 +101,15 @@ TEST_F(NginxTest, ServesTheWebBuildBesideIt) {
     struct Case {
         const char* path;
         const char* type;
-    } cases[] = {{"/play/", "text/html"},
-                 {"/play/quibbly.js", "text/javascript"},
-                 {"/play/quibbly.wasm", "application/wasm"},
-                 {"/play/quibbly.data", "application/octet-stream"}};
+    } cases[] = {{"/", "text/html"},
+                 {"/quibbly.js", "text/javascript"},
+                 {"/quibbly.wasm", "application/wasm"},
+                 {"/quibbly.data", "application/octet-stream"}};
     for (const auto& c : cases) {
         HttpResponse plain = Get(c.path);
         EXPECT_EQ(plain.status, 200) << c.path;
         EXPECT_EQ(plain.headers["content-type"].rfind(c.type, 0), 0u) << c.path << ": " << plain.headers["content-type"];
-        EXPECT_EQ(plain.body, std::string(c.path) == "/play/" ? page : code) << c.path;
+        EXPECT_EQ(plain.body, std::string(c.path) == "/" ? page : code) << c.path;
         EXPECT_EQ(plain.headers.count("content-encoding"), 0u) << c.path;
         EXPECT_EQ(plain.headers["cache-control"], "no-cache") << c.path;
         HttpResponse zipped = Get(c.path, "Accept-Encoding: gzip\r\n");
@@ -121,9 +121,9 @@ TEST_F(NginxTest, ServesTheWebBuildBesideIt) {
     HttpResponse list = Get("/WordServer/Quibbly/levelUpdate/Main.txt", "Accept-Encoding: gzip\r\n");
     EXPECT_EQ(list.headers.count("content-encoding"), 0u);
     EXPECT_EQ(list.body, ReadAll(game / "levelUpdate/Main.txt"));
-    EXPECT_EQ(Get("/play/missing.js").status, 404);
-    EXPECT_NE(Get("/play/../build/nginx.conf").status, 200);
-    EXPECT_NE(Get("/play/..%2fbuild/nginx.conf").status, 200);
+    EXPECT_EQ(Get("/quibbly.css").status, 404);
+    EXPECT_NE(Get("/../build/nginx.conf").status, 200);
+    EXPECT_NE(Get("/..%2fbuild-web/quibbly.js").status, 200);
 }
 
 }  // namespace

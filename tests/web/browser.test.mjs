@@ -7,7 +7,8 @@
 // QUIBBLY_SHOTS (where screenshots go; a temporary folder when unset) come
 // from tests/web/run.sh.
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -41,10 +42,11 @@ const playing = (level) => (d) =>
   d.scene?.startsWith('Game_') && d.play?.level === level && d.play.picturesLoaded && d.play.isStart;
 
 test('a new player is taken into level 1, and the visit is stored', async () => {
-  await page.navigate(`${nginx.origin}/play/`);
+  await page.navigate(`${nginx.origin}/`);
   const d = await game.until(playing(1), 'level 1 on a first visit', 60000);
   assert.equal(d.play.mode, 'normal');
   await game.until((x) => pref(x, 'Show Guide First') === 1, 'the first visit stored');
+  await game.saved();
 });
 
 test('the next visit opens on the start screen', async () => {
@@ -79,7 +81,49 @@ test('the won level is kept over a reload', async () => {
     d = await game.until((e) => e.play?.differences.find((f) => f.index === x.index)?.found, `difference ${x.index}`);
   }
   d = await game.until((e) => pref(e, 'Level') === 2, 'level 2 stored after the win');
+  await game.saved();
   await page.reload();
   d = await game.until(onStart, 'the start screen after the win and a reload');
   assert.equal(pref(d, 'Level'), 2);
+});
+
+test('a level past the built-in ones is fetched from the content server and played', async () => {
+  // The developer panel of test mode sets the level through its own buttons.
+  await page.navigate(`${nginx.origin}/?set=test_mode=1&set=ad_instant=1`);
+  let d = await game.until(onStart, 'the start screen in test mode');
+  await game.tapNode(d, 'PlayButton');
+  d = await game.until((x) => playing(2)(x) && x.layout.rects['Ceshi/CeshiButton'], 'level 2 with the test panel');
+  await game.tapNode(d, 'Ceshi/CeshiButton');
+  d = await game.until((x) => x.layout.rects['Ceshi/Panel/Step+10'], 'the test panel open');
+  const field = 'Ceshi/Panel/Input/Text';
+  for (const [step, size] of [['Step+10', 10], ['Step+1', 1]]) {
+    while (Number(Game.text(d, field)) + size <= 151) {
+      const before = Number(Game.text(d, field));
+      await game.tapNode(d, `Ceshi/Panel/${step}`);
+      d = await game.until((x) => Number(Game.text(x, field)) === before + size, `${step} from ${before}`);
+    }
+  }
+  assert.equal(Game.text(d, field), '151');
+  await game.tapNode(d, 'Ceshi/Panel/SkipToLevel');
+  await game.until((x) => pref(x, 'Level') === 151, 'level 151 stored');
+  await game.saved();
+
+  // A player who is that far: the play button fetches the level and starts it.
+  await page.navigate(`${nginx.origin}/?set=ad_instant=1`);
+  d = await game.until(onStart, 'the start screen at level 151');
+  await game.tapNode(d, 'PlayButton');
+  d = await game.until(playing(151), 'level 151 fetched and in play', 60000);
+  // The level's files in the browser's cache are the server's, byte for byte.
+  const id = d.play.picture;
+  const tree = join(contentRoot, 'WordServer/Quibbly');
+  for (const [cached, served] of [[`Webp/${id}.webp`, `webp/${id}.webp`],
+    [`Webp/${id}-Modified.webp`, `webp/${id}-Modified.webp`], [`levelconfig/${id}.txt`, `levelConfig/${id}.txt`]]) {
+    const digest = await page.evaluate(`crypto.subtle.digest('SHA-256', Module.FS.readFile('/data/${cached}'))
+      .then((h) => Array.from(new Uint8Array(h), (b) => b.toString(16).padStart(2, '0')).join(''))`);
+    assert.equal(digest, createHash('sha256').update(readFileSync(join(tree, served))).digest('hex'), cached);
+  }
+  const first = d.play.differences.find((x) => !x.found).index;
+  await game.tapDifference(d, first, 2);
+  d = await game.until((x) => x.play?.foundCount === 1, 'a difference of level 151 found');
+  await page.screenshot(join(shots, 'web_level151.png'));
 });

@@ -5,9 +5,8 @@
 // the game runs.
 export const DUMP_EXPR = `(() => {
   const M = window.Module;
-  if (!M || !M.calledRun || typeof M.quibbly_dump !== 'function') return null;
-  const text = M.quibbly_dump();
-  return text ? JSON.parse(text) : null;
+  if (!M || !M.calledRun || typeof M._quibbly_dump !== 'function') return null;
+  return JSON.parse(M.UTF8ToString(M._quibbly_dump()));
 })()`;
 
 export class Game {
@@ -17,6 +16,18 @@ export class Game {
 
   dump() {
     return this.page.evaluate(DUMP_EXPR);
+  }
+
+  // Waits until every save of the data folder into IndexedDB has finished.
+  saved() {
+    return this.page.waitFor('window.Module && Module.quibblyDataSaved && Module.quibblyDataSaved()',
+      { what: 'the data folder saved' });
+  }
+
+  // The text a node shows, from the dump's `texts` ("CANVAS:PATH"); null when not listed.
+  static text(dump, path) {
+    const t = (dump.texts ?? []).find((x) => x.path.endsWith(`:${path}`));
+    return t ? t.text : null;
   }
 
   // Waits until `check(dump)` holds; returns that dump.

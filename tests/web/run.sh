@@ -8,7 +8,7 @@ web=$1
 server=$2
 skip() { echo "SKIPPED: $*"; exit 77; }
 
-[ -f "$web/index.html" ] && [ -n "$(ls "$web"/*.wasm 2>/dev/null)" ] ||
+[ -f "$web/quibbly.html" ] && [ -f "$web/quibbly.wasm" ] ||
   skip "no web build in $web: its libraries are not cached on this machine (\`make web\` builds them once, see README)"
 [ -d "$server/WordServer" ] || skip "no content tree in $server (make content)"
 command -v node >/dev/null || skip "no node on PATH"

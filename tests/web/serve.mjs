@@ -38,7 +38,7 @@ export function configFor(source, { port, contentRoot, webRoot }) {
   };
   swap('listen 127.0.0.1:8765;', `listen 127.0.0.1:${port};`);
   swap('root server;', `root ${resolve(contentRoot)};`);
-  swap('alias ../build-web/;', `alias ${resolve(webRoot)}/;`);
+  swap('root ../build-web;', `root ${resolve(webRoot)};`);
   return conf;
 }
 
