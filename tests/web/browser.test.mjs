@@ -53,7 +53,7 @@ test('the next visit opens on the start screen', async () => {
   await page.reload();
   const d = await game.until(onStart, 'the start screen after a reload');
   assert.equal(pref(d, 'Level'), 1);
-  await page.screenshot(join(shots, 'web_start.png'));
+  await page.screenshot(join(shots, 'web_start.png'), 0.5);
 });
 
 test('a touch on the play button starts level 1; touches on two differences find them', async () => {
@@ -71,7 +71,7 @@ test('a touch on the play button starts level 1; touches on two differences find
   assert.ok(d.play.differences.find((x) => x.index === second).found);
   assert.equal(d.play.wrongCount, 0);
   await new Promise((r) => setTimeout(r, 800));  // let the marks settle for the shot
-  await page.screenshot(join(shots, 'web_level1_found.png'));
+  await page.screenshot(join(shots, 'web_level1_found.png'), 0.5);
 });
 
 test('the won level is kept over a reload', async () => {
@@ -125,5 +125,5 @@ test('a level past the built-in ones is fetched from the content server and play
   const first = d.play.differences.find((x) => !x.found).index;
   await game.tapDifference(d, first, 2);
   d = await game.until((x) => x.play?.foundCount === 1, 'a difference of level 151 found');
-  await page.screenshot(join(shots, 'web_level151.png'));
+  await page.screenshot(join(shots, 'web_level151.png'), 0.5);
 });

@@ -131,8 +131,10 @@ export class Page {
     this.targetId = targetId;
     this.sessionId = sessionId;
     this.log = [];
+    this.waiters = [];
     browser.listeners.add((msg) => {
       if (msg.sessionId !== sessionId) return;
+      this.waiters = this.waiters.filter((w) => (w.method === msg.method ? (w.resolve(msg.params), false) : true));
       if (msg.method === 'Runtime.consoleAPICalled') {
         this.log.push(`console.${msg.params.type}: ` +
           msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
@@ -157,13 +159,26 @@ export class Page {
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   }
 
+  // The next event `method` of this page.
+  next(method, timeout = 60000) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no ${method} within ${timeout} ms`)), timeout);
+      this.waiters.push({ method, resolve: (p) => (clearTimeout(timer), resolve(p)) });
+    });
+  }
+
+  // Both return once the new document's load event has fired.
   async navigate(url) {
+    const loaded = this.next('Page.loadEventFired');
     const r = await this.send('Page.navigate', { url });
     if (r.errorText) throw new Error(`navigate ${url}: ${r.errorText}`);
+    await loaded;
   }
 
   async reload() {
+    const loaded = this.next('Page.loadEventFired');
     await this.send('Page.reload', { ignoreCache: false });
+    await loaded;
   }
 
   // The value of a page expression (awaited when it is a promise).
@@ -202,8 +217,11 @@ export class Page {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
-  async screenshot(file) {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+  // The viewport as a PNG; `scale` below 1 shrinks it (1: every device pixel).
+  async screenshot(file, scale = 1) {
+    const [width, height] = await this.evaluate('[innerWidth, innerHeight]');
+    const clip = { x: 0, y: 0, width, height, scale };
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png', clip });
     writeFileSync(file, Buffer.from(data, 'base64'));
   }
 }
