@@ -8,7 +8,7 @@ WEB_BUILD  ?= build-web
 WEB_CACHE  ?= $(or $(QUIBBLY_WEB_CACHE),$(HOME)/.cache/quibbly-web)
 WEB_PORT   ?= 8765
 
-.PHONY: all deps configure build content test run asan bench fuzz soak clean web-run bench-web
+.PHONY: all deps configure build content test run asan bench fuzz soak clean web web-run bench-web
 
 all: build
 
@@ -56,6 +56,12 @@ BENCH_REPS ?= 5
 bench: content
 	@bash scripts/bench.sh $(BUILD) $(BENCH_REPS)
 
+# The browser build into build-web/ (its libraries are built once per machine
+# into a cache outside the tree; see README). At most 3 jobs: the machine is shared.
+WEB_JOBS  ?= 3
+web: content
+	@bash scripts/web.sh $(BUILD) $(WEB_BUILD) $(WEB_JOBS)
+
 # The browser build served beside the content tree on loopback (README).
 web-run: web content
 	@bash scripts/web-run.sh $(BUILD) $(WEB_BUILD) $(WEB_PORT)
@@ -64,4 +70,4 @@ bench-web: web content
 	@bash scripts/bench-web.sh $(BUILD) $(WEB_BUILD) $(BENCH_REPS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web
