@@ -52,7 +52,7 @@ try {
       await page.emulatePhone();
       await page.send('Page.addScriptToEvaluateOnNewDocument', { source: FRAME_HOOK });
       const game = new Game(page);
-      await page.navigate(`${nginx.origin}/`);
+      await page.navigate(`${nginx.origin}/?seed=1`);
       await game.until((d) => d.scene?.startsWith('Game_') && d.play?.picturesLoaded && d.play.isStart,
         'level 1 in play', 120000);
       const level = await page.evaluate('performance.now()');

@@ -42,10 +42,12 @@ const playing = (level) => (d) =>
   d.scene?.startsWith('Game_') && d.play?.level === level && d.play.picturesLoaded && d.play.isStart;
 
 test('a new player is taken into level 1, and the visit is stored', async () => {
-  await page.navigate(`${nginx.origin}/`);
-  const d = await game.until(playing(1), 'level 1 on a first visit', 60000);
+  // The seed fixes the experiment groups: this player gets the how-to-play panel.
+  await page.navigate(`${nginx.origin}/?seed=1`);
+  const d = await game.until((x) => playing(1)(x) && x.panels.includes('GuidePanel'),
+    'level 1 under the how-to-play panel on a first visit', 60000);
   assert.equal(d.play.mode, 'normal');
-  await game.until((x) => pref(x, 'Show Guide First') === 1, 'the first visit stored');
+  assert.notEqual(pref(d, 'Install Version'), undefined);
   await game.saved();
 });
 
@@ -89,7 +91,7 @@ test('the won level is kept over a reload', async () => {
 
 test('a level past the built-in ones is fetched from the content server and played', async () => {
   // The developer panel of test mode sets the level through its own buttons.
-  await page.navigate(`${nginx.origin}/?set=test_mode=1&set=ad_instant=1`);
+  await page.navigate(`${nginx.origin}/?seed=1&set=test_mode=1&set=ad_instant=1`);
   let d = await game.until(onStart, 'the start screen in test mode');
   await game.tapNode(d, 'PlayButton');
   d = await game.until((x) => playing(2)(x) && x.layout.rects['Ceshi/CeshiButton'], 'level 2 with the test panel');
@@ -109,7 +111,7 @@ test('a level past the built-in ones is fetched from the content server and play
   await game.saved();
 
   // A player who is that far: the play button fetches the level and starts it.
-  await page.navigate(`${nginx.origin}/?set=ad_instant=1`);
+  await page.navigate(`${nginx.origin}/?seed=1&set=ad_instant=1`);
   d = await game.until(onStart, 'the start screen at level 151');
   await game.tapNode(d, 'PlayButton');
   d = await game.until(playing(151), 'level 151 fetched and in play', 60000);
