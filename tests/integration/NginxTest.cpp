@@ -85,8 +85,9 @@ TEST_F(NginxTest, ServesTheContentTree) {
 }
 
 // The page at / with its loader, code and data beside the content tree, on
-// one origin: wasm with the type streaming compilation needs, text compressed for
-// a browser that asks, the level files never (their length is checked).
+// one origin: wasm with the type streaming compilation needs, page, loader and
+// code compressed for a browser that asks; the data package (pictures and
+// fonts) and the level files (their length is checked) never.
 TEST_F(NginxTest, ServesTheWebBuildBesideIt) {
     fs::path web = top.path() / "build-web";
     fs::create_directories(web);
@@ -101,10 +102,11 @@ TEST_F(NginxTest, ServesTheWebBuildBesideIt) {
     struct Case {
         const char* path;
         const char* type;
-    } cases[] = {{"/", "text/html"},
-                 {"/quibbly.js", "text/javascript"},
-                 {"/quibbly.wasm", "application/wasm"},
-                 {"/quibbly.data", "application/octet-stream"}};
+        bool zipped;
+    } cases[] = {{"/", "text/html", true},
+                 {"/quibbly.js", "text/javascript", true},
+                 {"/quibbly.wasm", "application/wasm", true},
+                 {"/quibbly.data", "application/octet-stream", false}};
     for (const auto& c : cases) {
         HttpResponse plain = Get(c.path);
         EXPECT_EQ(plain.status, 200) << c.path;
@@ -114,8 +116,13 @@ TEST_F(NginxTest, ServesTheWebBuildBesideIt) {
         EXPECT_EQ(plain.headers["cache-control"], "no-cache") << c.path;
         HttpResponse zipped = Get(c.path, "Accept-Encoding: gzip\r\n");
         EXPECT_EQ(zipped.status, 200) << c.path;
-        EXPECT_EQ(zipped.headers["content-encoding"], "gzip") << c.path;
-        EXPECT_LT(zipped.body.size(), plain.body.size() / 4) << c.path;
+        if (c.zipped) {
+            EXPECT_EQ(zipped.headers["content-encoding"], "gzip") << c.path;
+            EXPECT_LT(zipped.body.size(), plain.body.size() / 4) << c.path;
+        } else {
+            EXPECT_EQ(zipped.headers.count("content-encoding"), 0u) << c.path;
+            EXPECT_EQ(zipped.body, plain.body) << c.path;
+        }
     }
     fs::path game = prefix() / "server/WordServer/Quibbly";
     HttpResponse list = Get("/WordServer/Quibbly/levelUpdate/Main.txt", "Accept-Encoding: gzip\r\n");

@@ -92,13 +92,20 @@ export class Browser {
     for (const l of this.listeners) l(msg);
   }
 
-  send(method, params = {}, sessionId) {
+  // A command's answer; a page whose main thread never yields answers no
+  // evaluation, so every command has a time limit.
+  send(method, params = {}, sessionId, timeout = 30000) {
     if (this.exited) return Promise.reject(new Error('chromium is not running'));
     const id = this.nextId++;
     const msg = { id, method, params };
     if (sessionId) msg.sessionId = sessionId;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject, method });
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method}: no answer within ${timeout} ms (is the page stuck?)`));
+      }, timeout);
+      const done = (f) => (v) => (clearTimeout(timer), f(v));
+      this.pending.set(id, { resolve: done(resolve), reject: done(reject), method });
       this.proc.stdio[3].write(JSON.stringify(msg) + '\0');
     });
   }
