@@ -7,7 +7,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/DateTime.h"
@@ -18,6 +17,7 @@
 #include "engine/Resources.h"
 #include "engine/Script.h"
 #include "engine/Settings.h"
+#include "platform/Host.h"
 #include "platform/Platform.h"
 #include "scenes/Scenes.h"
 #include "state/AssetsReader.h"
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     auto& resources = Resources::Get();
     resources.SetResourcesRoot(assets);
     resources.SetPersistentRoot(data);
+    platform::host::PrepareDataFolder(data);
     if (!PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName)) {
         // Playing on would lose every bit of progress without a word.
         std::string why = "cannot open the preference store in " + data.string() + "; progress could not be saved";
@@ -175,7 +176,10 @@ int main(int argc, char** argv) {
     }
     engine.LoadScene(first);
 
-    int rc = 0;
+    auto finish = [] {
+        PreferenceStore::Default().Close();
+        SetLogFile("");
+    };
     if (opt.headless) {
         ScriptRunner runner(engine);
         if (!opt.script.empty()) {
@@ -187,26 +191,22 @@ int main(int argc, char** argv) {
         runner.RunAll();
         if (opt.frames && !runner.failed())
             for (long long i = 0; i < *opt.frames && !engine.quitRequested(); ++i) ScriptRunner::StepPaced(engine);
+        int rc = 0;
         if (runner.failed()) {
             std::fprintf(stderr, "quibbly: %s\n", runner.failure().c_str());
             rc = 1;
         }
-    } else {
-        using clk = std::chrono::steady_clock;
-        const auto frame = std::chrono::microseconds(16667);
-        auto next = clk::now();
-        long long count = 0;
-        while (!engine.quitRequested()) {
+        finish();
+        return rc;
+    }
+    long long count = 0;
+    platform::host::RunFrames(
+        [&] {
+            if (engine.quitRequested()) return false;
             platform->PumpEvents();
             engine.Step();
-            if (opt.frames && ++count >= *opt.frames) break;
-            next += frame;
-            auto now = clk::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else next = now;
-        }
-    }
-    PreferenceStore::Default().Close();
-    SetLogFile("");
-    return rc;
+            return !(opt.frames && ++count >= *opt.frames);
+        },
+        finish);
+    return 0;
 }
