@@ -9,11 +9,15 @@
 
 namespace tools {
 
+// config/settings.json found from the tool's own place: beside it (the build
+// copies config/ there) or in a folder above it (a build inside the sources).
+std::filesystem::path DefaultSettings();
+
 struct BuildContext {
     std::filesystem::path out;    // build folder: writes out/assets and out/server
     std::uint64_t seed = 1;
     bool small = false;           // a few items of each kind, for unit tests
-    std::filesystem::path settings = "config/settings.json";  // loaded before the steps
+    std::filesystem::path settings = DefaultSettings();  // loaded before the steps
     std::filesystem::path assets() const { return out / "assets"; }
     std::filesystem::path server() const { return out / "server"; }
 };

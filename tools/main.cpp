@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <system_error>
 
 #include "Registry.h"
 #include "engine/Settings.h"
@@ -20,6 +21,19 @@ RegisterStep::RegisterStep(std::string name, int order, BuildStep fn) {
 
 RegisterCommand::RegisterCommand(std::string name, std::string usage, Command fn) {
     Registry::Get().commands.push_back({std::move(name), std::move(usage), std::move(fn)});
+}
+
+std::filesystem::path DefaultSettings() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "config/settings.json";
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        fs::path candidate = dir / "config" / "settings.json";
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (dir == dir.root_path()) break;
+    }
+    return "config/settings.json";
 }
 
 namespace {
@@ -59,9 +73,11 @@ int Build(const std::vector<std::string>& args) {
 
 RegisterCommand buildCmd("build", "build --out DIR [--seed N] [--small] [--only STEP] [--settings FILE]", Build);
 
-void Usage() {
-    std::cerr << "usage: quibbly-content COMMAND ...\n";
-    for (auto& c : Registry::Get().commands) std::cerr << "  " << c.usage << "\n";
+void Usage(std::ostream& out) {
+    out << "usage: quibbly-content COMMAND ...\n";
+    for (auto& c : Registry::Get().commands) out << "  " << c.usage << "\n";
+    out << "  help | --help\n"
+           "settings default to config/settings.json found from the tool's own folder\n";
 }
 
 }  // namespace
@@ -69,8 +85,12 @@ void Usage() {
 
 int main(int argc, char** argv) {
     using namespace tools;
-    if (argc < 2) { Usage(); return 2; }
+    if (argc < 2) { Usage(std::cerr); return 2; }
     std::string name = argv[1];
+    if (name == "help" || name == "--help" || name == "-h") {
+        Usage(std::cout);
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     for (auto& c : Registry::Get().commands) {
         if (c.name != name) continue;
@@ -82,6 +102,6 @@ int main(int argc, char** argv) {
         }
     }
     std::cerr << "quibbly-content: unknown command " << name << "\n";
-    Usage();
+    Usage(std::cerr);
     return 2;
 }

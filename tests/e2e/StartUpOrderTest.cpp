@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "state/LevelFormat.h"
 #include "support/ContentTestKit.h"
 
 namespace fs = std::filesystem;
@@ -158,7 +159,12 @@ TEST_F(StartUpOrder, TheManifestNamesThePictureList) {
     json play = Dump("play");
     ASSERT_TRUE(play.is_object());
     EXPECT_EQ(play["play"]["level"], 2);
-    EXPECT_EQ(play["play"]["picture"], "level_002b_meadow");
+    // The replacement picture of Main2.txt, not Main.txt's.
+    auto main2 = state::ParsePictureList(testkit::ReadAll(lists / "Main2.txt"));
+    auto main = state::ParsePictureList(testkit::ReadAll(lists / "Main.txt"));
+    ASSERT_GE(main2.size(), 2u);
+    ASSERT_NE(main2[1], main[1]);
+    EXPECT_EQ(play["play"]["picture"], main2[1]);
 }
 
 // The connectivity question goes to a peer that never answers: the game goes

@@ -100,6 +100,13 @@ TEST_F(ContentBuildTest, TreeHoldsEveryPartInItsPlace) {
     ASSERT_FALSE(petIds.empty());
     for (const auto& id : petIds) EXPECT_TRUE(fs::exists(t / "assets/Level/webp" / (id + "-Thumbnail.webp"))) << id;
 
+    // The build report: a line for every level, album pictures climbing the ramp.
+    auto report = Lines(ReadAll(t / "report/levels.csv"));
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.size(), 1 + main.size() + changed + special.size() + 5 * petIds.size());
+    EXPECT_NE(ReadAll(t / "report/levels.csv").find("\nPet,2," + petIds[1] + ",0.750,"), std::string::npos);
+    EXPECT_NE(ReadAll(t / "report/summary.txt").find("under 64 px 0"), std::string::npos);
+
     auto manifest = nlohmann::json::parse(ReadAll(Game(t) / "levelUpdate/LevelUpdate.json"));
     EXPECT_EQ(manifest["LevelUpdate"]["Main"]["FileName"], "Main.txt");
     EXPECT_EQ(manifest["LevelUpdate"]["Special"]["FileName"], "Special.txt");
@@ -107,6 +114,23 @@ TEST_F(ContentBuildTest, TreeHoldsEveryPartInItsPlace) {
     auto prompt = nlohmann::json::parse(ReadAll(t / "server/WordServer/Quibbly.json"));
     ASSERT_TRUE(prompt["Update"]["Type"].is_array());
     for (auto& rule : prompt["Update"]["Type"]) EXPECT_EQ(rule["RemindVersion"], "");
+}
+
+// Run from a folder without config/: help prints the commands, and a build
+// still finds the settings from the tool's own place.
+TEST_F(ContentBuildTest, ToolWorksFromAnyFolder) {
+    TempDir elsewhere("content-cwd");
+    for (const char* help : {"help", "--help"}) {
+        RunResult r = RunContentTool({help}, elsewhere.path());
+        EXPECT_EQ(r.exitCode, 0) << help;
+        for (const char* part : {"usage: quibbly-content", "build --out DIR", "validate DIR", "serve", "contact-sheet"})
+            EXPECT_NE(r.out.find(part), std::string::npos) << help << " lacks " << part << ":\n" << r.out;
+    }
+    EXPECT_EQ(RunContentTool({"no-such-command"}, elsewhere.path()).exitCode, 2);
+    fs::path out = elsewhere.path() / "tree";
+    RunResult b = RunContentTool({"build", "--out", out.string(), "--only", "settings"}, elsewhere.path());
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(ReadAll(out / "assets/settings.json"), ReadAll(SourceDir() / "config/settings.json"));
 }
 
 TEST_F(ContentBuildTest, SameSeedGivesTheSameBytes) {
@@ -168,6 +192,26 @@ TEST_F(ContentBuildTest, DamagedTreeIsRefusedWithOneLinePerFault) {
     WriteAll(Game(d) / "levelUpdate/Special.txt", state::WritePictureList({special[0], special[1], "ghost"}));
     // 10. a region at the edge
     rewrite("nature_02", [](auto& rows) { rows[0].x = 0.01; });
+    // 11. a rectangle sized by its change slid sideways by half its margin: the
+    //     change still inside it, but close to its edge
+    std::string slid;
+    std::size_t slidRow = 0;
+    for (const char* id : {"birthday_02", "birthday_01", "nature_01", "sweets_01", "pet_01"}) {
+        auto rows = state::ParseLevelConfig(ReadAll(cfgPath(id))).rows;
+        for (std::size_t i = 0; i < rows.size() && slid.empty(); ++i)
+            if (rows[i].type == 0 && rows[i].angle == 0 && rows[i].w * 921 > 921 * 6.0 / 70 + 1) {
+                slid = id;
+                slidRow = i;
+            }
+        if (!slid.empty()) break;
+    }
+    ASSERT_FALSE(slid.empty());
+    rewrite(slid, [&](auto& rows) { rows[slidRow].x += 7.0 / 921; });
+    // 12. a level that repeats another's composition (here, all of it)
+    for (const char* suffix : {".webp", "-Modified.webp"})
+        fs::copy_file(Game(d) / "webp" / ("sweets_01" + std::string(suffix)), Game(d) / "webp" / ("sweets_02" + std::string(suffix)),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(cfgPath("sweets_01"), cfgPath("sweets_02"), fs::copy_options::overwrite_existing);
 
     RunResult v = RunContentTool({"validate", d.string()});
     EXPECT_EQ(v.exitCode, 1);
@@ -182,7 +226,7 @@ TEST_F(ContentBuildTest, DamagedTreeIsRefusedWithOneLinePerFault) {
     EXPECT_TRUE(has("built-in " + main[0] + ": configuration deciphers to a different text than the server copy")) << v.out;
     EXPECT_TRUE(has(main[1] + ": ", "pixels differ outside every region")) << v.out;
     EXPECT_TRUE(has(main[2] + ": region 1 overlaps region 2")) << v.out;
-    EXPECT_TRUE(has(main[3] + ": region 1: ", "smaller than 48 x 48")) << v.out;
+    EXPECT_TRUE(has(main[3] + ": region 1: ", "-pixel minimum")) << v.out;
     EXPECT_TRUE(has("built-in PictureList: does not decipher")) << v.out;
     EXPECT_TRUE(has("built-in vector_02: missing assets/Level/webp/vector_02-Thumbnail.webp")) << v.out;
     for (int i = 1; i <= 5; ++i)
@@ -190,15 +234,33 @@ TEST_F(ContentBuildTest, DamagedTreeIsRefusedWithOneLinePerFault) {
     EXPECT_TRUE(has("built-in Special: deciphers to a different text than levelUpdate/Special.txt")) << v.out;
     EXPECT_TRUE(has("ghost: missing server/WordServer/Quibbly/webp/ghost.webp")) << v.out;
     EXPECT_TRUE(has("nature_02: region 1: closer than 16 pixels to the picture's edge")) << v.out;
+    EXPECT_TRUE(has(slid + ": region " + std::to_string(slidRow + 1) + ": a changed pixel lies ", "under the 13.2-pixel margin"))
+        << v.out;
+    EXPECT_TRUE(has("sweets_02: first picture looks like sweets_01's (perceptual hash distance 0, under 8)")) << v.out;
     // Nothing else is blamed: every line names one of the damaged parts.
     std::vector<std::string> damaged = {special[1], main[0], main[1], main[2], main[3], "built-in PictureList",
-                                        "built-in vector_02", "pet_02", "built-in Special", "ghost", "nature_02",
+                                        "built-in vector_02", "pet_02", "built-in Special", "ghost", "nature_02", slid, "built-in " + slid, "sweets_02",
                                         "built-in " + main[0], "built-in " + main[1], "built-in " + main[2],
                                         "built-in " + main[3]};
     for (const auto& l : lines) {
         bool known = std::any_of(damaged.begin(), damaged.end(), [&](const std::string& p) { return l.rfind(p + ":", 0) == 0; });
         EXPECT_TRUE(known) << l;
     }
+}
+
+// The touch-area sizes are settings: a tree made for 6 mm fails a rule of 9 mm
+// (its regions are too short and their changes too near their edges).
+TEST_F(ContentBuildTest, TouchAreaRulesComeFromTheSettings) {
+    auto settings = nlohmann::json::parse(ReadAll(SourceDir() / "config/settings.json"));
+    EXPECT_EQ(settings["touch_min_side_mm"], 6.0);
+    settings["touch_min_side_mm"] = 9.0;
+    settings["touch_margin_mm"] = 3.0;
+    fs::path file = tmp_->path() / "strict.json";
+    WriteAll(file, settings.dump());
+    RunResult v = RunContentTool({"validate", Tree().string(), "--settings", file.string()});
+    EXPECT_EQ(v.exitCode, 1);
+    EXPECT_NE(v.out.find("a side shorter than the 118.4-pixel minimum"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("under the 39.5-pixel margin"), std::string::npos) << v.out;
 }
 
 }  // namespace

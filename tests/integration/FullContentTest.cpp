@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "engine/Settings.h"
 #include "state/LevelFormat.h"
@@ -30,6 +32,59 @@ TEST_F(FullContentTest, ValidatorPasses) {
     RunResult v = RunContentTool({"validate", Built().string()});
     EXPECT_EQ(v.exitCode, 0) << v.out;
     EXPECT_EQ(v.out, "");
+}
+
+// The build report's difficulty figure: a gentle start, a climb without steps
+// across the main levels, special levels where the main levels around them
+// stand, and every album climbing from its first picture to its last.
+TEST_F(FullContentTest, DifficultyClimbsAsDesigned) {
+    std::istringstream csv(ReadAll(Built() / "report/levels.csv"));
+    std::string line;
+    std::getline(csv, line);
+    ASSERT_EQ(line, "list,position,id,ramp,difficulty,items,short_side_px,changes");
+    std::vector<double> main, mainRamp;
+    std::map<int, double> special;
+    std::map<std::string, std::vector<double>> albums;
+    while (std::getline(csv, line)) {
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        std::string cell;
+        while (std::getline(ss, cell, ',')) f.push_back(cell);
+        ASSERT_EQ(f.size(), 8u) << line;
+        double figure = std::stod(f[4]);
+        EXPECT_GE(std::stod(f[6]), 921 * 6.0 / 70 - 0.05) << line;
+        if (f[0] == "main") {
+            main.push_back(figure);
+            mainRamp.push_back(std::stod(f[3]));
+        } else if (f[0] == "special") special[std::stoi(f[1])] = figure;
+        else if (f[0] != "main2") albums[f[0]].push_back(figure);
+    }
+    ASSERT_EQ(main.size(), 300u);
+    ASSERT_EQ(special.size(), 12u);
+    ASSERT_EQ(albums.size(), 5u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(mainRamp[static_cast<std::size_t>(i)], 0) << "level " << i + 1;
+    auto mean = [&](const std::vector<double>& v, std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += v[i];
+        return sum / static_cast<double>(to - from);
+    };
+    // Running means over 30 levels: no fall and no leap from one to the next.
+    double first = mean(main, 0, 30), last = mean(main, 270, 300);
+    EXPECT_GT(last, first + 20);
+    for (std::size_t b = 30; b < 300; b += 30) {
+        double before = mean(main, b - 30, b), here = mean(main, b, b + 30);
+        EXPECT_GT(here, before - 3) << "levels " << b + 1 << " on";
+        EXPECT_LT(here, before + 12) << "levels " << b + 1 << " on";
+    }
+    for (const auto& [k, figure] : special) {
+        std::size_t at = static_cast<std::size_t>(10 * k);
+        double around = mean(main, at - 10, std::min<std::size_t>(300, at + 10));
+        EXPECT_NEAR(figure, around, 18) << "special level " << k;
+    }
+    for (const auto& [album, figures] : albums) {
+        ASSERT_EQ(figures.size(), 12u) << album;
+        EXPECT_GT(mean(figures, 8, 12), mean(figures, 0, 4) + 8) << album;
+    }
 }
 
 TEST_F(FullContentTest, ServerAnswersForEveryListedFile) {

@@ -62,14 +62,15 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-RunResult Run(const std::vector<std::string>& argv) {
+RunResult Run(const std::vector<std::string>& argv, const fs::path& cwd) {
     TempDir tmp("run");
     fs::path outPath = tmp.path() / "out", errPath = tmp.path() / "err";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&fa, SourceDir().c_str());
+    fs::path dir = cwd.empty() ? SourceDir() : cwd;
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
     pid_t pid = -1;
     auto args = Argv(argv);
     RunResult r;
@@ -88,10 +89,10 @@ RunResult Run(const std::vector<std::string>& argv) {
     return r;
 }
 
-RunResult RunContentTool(const std::vector<std::string>& args) {
+RunResult RunContentTool(const std::vector<std::string>& args, const fs::path& cwd) {
     std::vector<std::string> argv{ContentTool().string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return Run(argv);
+    return Run(argv, cwd);
 }
 
 Child::Child(const std::vector<std::string>& argv, bool captureStdout) {

@@ -17,9 +17,9 @@ struct RunResult {
     int exitCode = -1;
     std::string out, err;
 };
-// Runs a program to completion with the repository as working folder.
-RunResult Run(const std::vector<std::string>& argv);
-RunResult RunContentTool(const std::vector<std::string>& args);
+// Runs a program to completion with the repository (or `cwd`) as working folder.
+RunResult Run(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {});
+RunResult RunContentTool(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
 
 // A background process; the destructor stops it (SIGTERM) and reaps it.
 class Child {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 
 #include "Registry.h"
@@ -26,8 +28,23 @@ const WebpOptions kThumbWebp{false, 82, 4};
 const WebpOptions kCoverWebp{false, 92, 4};
 constexpr int kThumbWidth = 460, kThumbHeight = 307;
 
-void WriteLevel(const BuildContext& ctx, const PlannedLevel& l) {
+// What the build report keeps of each level.
+struct Made {
+    double ramp = 0, difficulty = 0, shortSide = 0;
+    int items = 0;
+    std::vector<double> sides;  // short side of every region
+    std::string changes;
+};
+
+Made WriteLevel(const BuildContext& ctx, const PlannedLevel& l) {
     LevelPictures pics = MakeLevel(l.recipe);
+    Made made{l.recipe.ramp, pics.difficulty, 1e9, pics.items, {}, ""};
+    for (std::size_t i = 0; i < pics.regions.size(); ++i) {
+        double side = std::min(pics.regions[i].w, pics.regions[i].h);
+        made.sides.push_back(side);
+        made.shortSide = std::min(made.shortSide, side);
+        made.changes += (i ? "+" : "") + pics.changes[i];
+    }
     std::string first = EncodeWebp(pics.first, kLevelWebp);
     std::string second = EncodeWebp(pics.second, kLevelWebp);
     std::string config = state::WriteLevelConfig(pics.Rows());
@@ -43,6 +60,72 @@ void WriteLevel(const BuildContext& ctx, const PlannedLevel& l) {
     }
     if (l.thumbnail)
         WriteFile(paths.BuiltInPicture(id + "-Thumbnail"), EncodeWebp(Scaled(pics.first, kThumbWidth, kThumbHeight), kThumbWebp));
+    return made;
+}
+
+// OUT/report/levels.csv: one line per level in list order with its place on
+// the ramp and its difficulty figure; summary.txt: the region sizes and the
+// figure's climb.
+void WriteReport(const BuildContext& ctx, const Plan& plan, const std::map<std::string, Made>& made) {
+    std::ostringstream csv, sum;
+    csv << "list,position,id,ramp,difficulty,items,short_side_px,changes\n";
+    std::vector<double> sides;
+    auto line = [&](const std::string& list, std::size_t pos, const std::string& id) {
+        auto it = made.find(id);
+        if (it == made.end()) return;
+        const Made& m = it->second;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s,%zu,%s,%.3f,%.1f,%d,%.1f,", list.c_str(), pos, id.c_str(), m.ramp, m.difficulty,
+                      m.items, m.shortSide);
+        csv << buf << m.changes << "\n";
+    };
+    for (std::size_t i = 0; i < plan.main.size(); ++i) line("main", i + 1, plan.main[i]);
+    for (std::size_t i = 0; i < plan.main2.size(); ++i)
+        if (plan.main2[i] != plan.main[i]) line("main2", i + 1, plan.main2[i]);
+    for (std::size_t i = 0; i < plan.special.size(); ++i) line("special", i + 1, plan.special[i]);
+    for (const auto& [category, names] : plan.albums)
+        for (std::size_t i = 0; i < names.size(); ++i) line(category, i + 1, names[i]);
+    for (const auto& [id, m] : made) sides.insert(sides.end(), m.sides.begin(), m.sides.end());
+    std::sort(sides.begin(), sides.end());
+    if (!sides.empty()) {
+        long under64 = std::count_if(sides.begin(), sides.end(), [](double s) { return s < 64; });
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "regions %zu, short side min %.1f median %.1f max %.1f px, under 64 px %ld\n",
+                      sides.size(), sides.front(), sides[sides.size() / 2], sides.back(), under64);
+        sum << buf;
+    }
+    // The figure of the main levels, a tenth of the run at a time.
+    std::size_t n = plan.main.size(), band = std::max<std::size_t>(1, n / 10);
+    for (std::size_t b = 0; b < n; b += band) {
+        double total = 0, lo = 1e9, hi = -1e9;
+        std::size_t k = 0;
+        for (std::size_t i = b; i < std::min(n, b + band); ++i) {
+            auto it = made.find(plan.main[i]);
+            if (it == made.end()) continue;
+            total += it->second.difficulty;
+            lo = std::min(lo, it->second.difficulty);
+            hi = std::max(hi, it->second.difficulty);
+            ++k;
+        }
+        if (!k) continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "main %zu-%zu: difficulty mean %.1f (%.1f to %.1f)\n", b + 1, std::min(n, b + band),
+                      total / k, lo, hi);
+        sum << buf;
+    }
+    // Each album climbs from its first picture to its last.
+    for (const auto& [category, names] : plan.albums) {
+        std::string row = category + ":";
+        for (const auto& id : names) {
+            auto it = made.find(id);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " %.0f", it == made.end() ? 0.0 : it->second.difficulty);
+            row += buf;
+        }
+        sum << row << "\n";
+    }
+    WriteFile(ctx.out / "report" / "levels.csv", csv.str());
+    WriteFile(ctx.out / "report" / "summary.txt", sum.str());
 }
 
 void WriteList(const BuildContext& ctx, const std::string& serverName, const std::string& resource,
@@ -61,8 +144,13 @@ int BuildLevels(const BuildContext& ctx) {
                      [](const PlannedLevel& a, const PlannedLevel& b) { return a.recipe.differences > b.recipe.differences; });
     std::atomic<int> done{0};
     std::mutex printLock;
+    std::map<std::string, Made> made;
     std::size_t failed = ParallelFor(plan.levels.size(), [&](std::size_t i) {
-        WriteLevel(ctx, plan.levels[i]);
+        Made m = WriteLevel(ctx, plan.levels[i]);
+        {
+            std::lock_guard<std::mutex> lock(printLock);
+            made[plan.levels[i].recipe.id] = std::move(m);
+        }
         int n = ++done;
         if (n % 50 == 0) {
             std::lock_guard<std::mutex> lock(printLock);
@@ -70,6 +158,7 @@ int BuildLevels(const BuildContext& ctx) {
         }
     });
     if (failed) return 1;
+    WriteReport(ctx, plan, made);
     WriteList(ctx, "Main.txt", "PictureList", plan.main);
     WriteList(ctx, "Main2.txt", "", plan.main2);
     WriteList(ctx, "Special.txt", "Special", plan.special);

@@ -42,7 +42,7 @@ Plan MakePlan(std::uint64_t seed, bool small) {
     for (int i = 1; i <= mainCount; ++i) {
         const std::string& theme = mainThemes[static_cast<std::size_t>(i - 1)];
         PlannedLevel l;
-        l.recipe = {Name("level_%03d", i, theme), theme, 5, seed, false};
+        l.recipe = {Name("level_%03d", i, theme), theme, 5, seed, false, MainRamp(i, mainCount)};
         l.builtIn = i <= kBuiltInMain;
         plan.main.push_back(l.recipe.id);
         plan.levels.push_back(l);
@@ -58,18 +58,19 @@ Plan MakePlan(std::uint64_t seed, bool small) {
         PlannedLevel l;
         char buf[32];
         std::snprintf(buf, sizeof buf, "level_%03db_", pos);
-        l.recipe = {buf + theme, theme, 5, seed, false};
+        l.recipe = {buf + theme, theme, 5, seed, false, MainRamp(pos, mainCount)};
         plan.main2[static_cast<std::size_t>(pos - 1)] = l.recipe.id;
         plan.levels.push_back(l);
     }
 
     // Special levels: ten differences, so busy scenes only.
-    std::vector<std::string> busy = {"meadow", "forest", "garden", "room", "toys", "party", "street", "sea", "farm", "winter", "beach", "sweets"};
+    std::vector<std::string> busy = {"meadow", "forest", "garden", "room", "toys", "party", "street", "sea",
+                                     "farm", "winter", "beach", "sweets", "autumn", "camp", "kitchen"};
     auto specialThemes = ThemeRun(rng, static_cast<std::size_t>(specialCount), busy);
     for (int i = 1; i <= specialCount; ++i) {
         const std::string& theme = specialThemes[static_cast<std::size_t>(i - 1)];
         PlannedLevel l;
-        l.recipe = {Name("special_%02d", i, theme), theme, 10, seed, false};
+        l.recipe = {Name("special_%02d", i, theme), theme, 10, seed, false, SpecialRamp(i, mainCount)};
         l.builtIn = i <= kBuiltInSpecial;
         plan.special.push_back(l.recipe.id);
         plan.levels.push_back(l);
@@ -83,7 +84,7 @@ Plan MakePlan(std::uint64_t seed, bool small) {
     std::vector<AlbumStyle> styles = {
         {"Pet", {"pets"}, false},
         {"Birthday", {"party"}, false},
-        {"Nature", {"meadow", "forest", "beach", "sea", "winter", "farm", "garden"}, false},
+        {"Nature", {"meadow", "forest", "beach", "sea", "winter", "farm", "garden", "autumn", "camp"}, false},
         {"Vector", {"street", "space", "meadow", "beach", "farm", "sea", "winter"}, true},
         {"Sweets", {"sweets"}, false},
     };
@@ -96,7 +97,7 @@ Plan MakePlan(std::uint64_t seed, bool small) {
             PlannedLevel l;
             char buf[48];
             std::snprintf(buf, sizeof buf, "%s_%02d", lower.c_str(), i);
-            l.recipe = {buf, run[static_cast<std::size_t>(i - 1)], 5, seed, style.flat};
+            l.recipe = {buf, run[static_cast<std::size_t>(i - 1)], 5, seed, style.flat, AlbumRamp(i, albumCount)};
             l.builtIn = i <= kBuiltInAlbum;
             l.thumbnail = true;
             names.push_back(l.recipe.id);

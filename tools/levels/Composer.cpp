@@ -63,6 +63,8 @@ int Composer::Scatter(const std::string& kind, double zx0, double zy0, double zx
     probe.kind = KindIndex(kind);
     size0 *= scale_;
     size1 *= scale_;
+    // Crowded scenes let things stand in front of each other.
+    if (overlap > 0) overlap += 0.25 * ramp_;
     for (int t = 0; t < tries; ++t) {
         double x = rng_.Range(zx0, zx1), y = rng_.Range(zy0, zy1);
         double f = zy1 > zy0 ? (y - zy0) / (zy1 - zy0) : 0.5;

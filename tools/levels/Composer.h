@@ -18,7 +18,8 @@ Palette MakePalette(Rng& rng, double saturation = 0.62, double lightness = 0.6);
 
 class Composer {
 public:
-    Composer(Rng& rng, Scene& scene) : rng_(rng), scene_(scene) {}
+    // ramp: the level's place on the difficulty ramp, 0 to 1.
+    Composer(Rng& rng, Scene& scene, double ramp = 0) : rng_(rng), scene_(scene), ramp_(ramp) {}
 
     // Adds an item whose anchor is at (x, y); the zone is where copies and
     // moves of it may stand. Returns its index.
@@ -32,8 +33,12 @@ public:
     // From now on Scatter also keeps clear of items on every other layer
     // (walls: a picture never hangs over a window).
     void SetAllLayers(bool on) { allLayers_ = on; }
-    // Every Scatter size is multiplied by this (themes set how close the view is).
-    void SetScale(double s) { scale_ = s; }
+    // Every Scatter size is multiplied by this (themes set how close the view
+    // is); further along the ramp things stand further away.
+    void SetScale(double s) { scale_ = s * (1 - 0.28 * ramp_); }
+    double ramp() const { return ramp_; }
+    // A theme's count of things n at the start of the ramp, about 2.2 n at its end.
+    int More(int n) const { return n + static_cast<int>(n * 1.2 * ramp_ + 0.5); }
 
     Item& Last() { return scene_.items.back(); }
     Rng& rng() { return rng_; }
@@ -46,6 +51,7 @@ private:
     Rng& rng_;
     Scene& scene_;
     bool allLayers_ = false;
+    double ramp_ = 0;
     double scale_ = 1.0;
 };
 

@@ -30,11 +30,13 @@ Surface NewSurface() { return Surface(cairo_image_surface_create(CAIRO_FORMAT_AR
 
 void Render(cairo_surface_t* s, const Scene& scene, const int* clip = nullptr) {
     cairo_t* cr = cairo_create(s);
+    double box[4];
     if (clip) {
         cairo_rectangle(cr, clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
         cairo_clip(cr);
+        for (int i = 0; i < 4; ++i) box[i] = clip[i];
     }
-    pict::DrawScene(cr, scene);
+    pict::DrawScene(cr, scene, clip ? box : nullptr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
 }
@@ -46,9 +48,14 @@ const std::uint32_t* Row(cairo_surface_t* s, int y) {
 
 double LumaOf(std::uint32_t p) { return 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255); }
 
-enum Change { kRemove, kAdd, kRecolour, kResize, kMirror, kMove, kDetail, kTurn, kChangeCount };
-const char* kChangeNames[] = {"removed", "added", "recoloured", "resized", "mirrored", "moved", "detail", "turned"};
-const double kWeights[] = {16, 13, 18, 12, 8, 12, 15, 6};
+enum Change { kRemove, kAdd, kRecolour, kResize, kMirror, kMove, kDetail, kTurn, kPattern, kChangeCount };
+const char* kChangeNames[] = {"removed", "added", "recoloured", "resized", "mirrored", "moved", "part", "turned", "pattern"};
+// How often each kind is tried at the start of the ramp and at its end: whole
+// things give way to parts, patterns, moves and turns.
+const double kWeightsEasy[] = {16, 13, 18, 12, 8, 12, 15, 6, 0};
+const double kWeightsHard[] = {6, 5, 11, 10, 12, 16, 32, 10, 28};
+
+double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 
 struct Box {
     double x0, y0, x1, y1;
@@ -57,17 +64,27 @@ struct Box {
     }
 };
 
+// Some things have one natural colour: a navy sun is a puzzle of its own.
+bool OneColour(const pict::Kind& k) {
+    static const std::set<std::string> kinds = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
+    return kinds.count(k.name) > 0;
+}
+
 Box BoundsOf(const Item& it) {
     Box b;
     pict::ItemBounds(it, b.x0, b.y0, b.x1, b.y1);
     return b;
 }
 
-pict::Color Recoloured(pict::Color c, Rng& rng) {
+// Later levels change brightness less and hue by less (the pair check still
+// wants a plain change of brightness).
+pict::Color Recoloured(pict::Color c, Rng& rng, double t = 0) {
     double h, s, l;
     pict::ToHsl(c, h, s, l);
-    double nl = l > 0.5 ? l - rng.Range(0.28, 0.38) : l + rng.Range(0.28, 0.38);
-    return pict::Hsl(h + rng.Range(70, 290), std::max(s, 0.5), std::clamp(nl, 0.12, 0.9));
+    double dl = rng.Range(Lerp(0.28, 0.2, t), Lerp(0.38, 0.27, t));
+    double nl = l > 0.5 ? l - dl : l + dl;
+    double dh = rng.Range(Lerp(70, 35, t), Lerp(180, 110, t));
+    return pict::Hsl(h + (rng.Chance(0.5) ? dh : -dh), std::max(s, 0.5), std::clamp(nl, 0.12, 0.9));
 }
 
 // One candidate edit applied to a copy of the scene.
@@ -78,7 +95,7 @@ struct Candidate {
     Box footprint;
 };
 
-bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
+bool MakeCandidate(const Scene& scene, Change type, double t, Rng& rng, Candidate& out) {
     const auto& items = scene.items;
     std::vector<int> pool;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -88,13 +105,20 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
         if (type == kMirror && !k.mirrorable) continue;
         if (type == kDetail && k.detailMask == 0 && k.countMax <= k.countMin) continue;
         if (type == kTurn && k.anchor != pict::Anchor::Centre) continue;
-        // Some things have one natural colour: a navy sun is a puzzle of its own.
-        static const std::set<std::string> fixedColour = {"sun", "moon", "cloud", "bubble", "star", "snowman"};
-        if (type == kRecolour && fixedColour.count(k.name)) continue;
+        if (type == kPattern && !k.patterned) continue;
+        if (type == kRecolour && OneColour(k)) continue;
+        // And a second sun or moon would be one.
+        static const std::set<std::string> single = {"sun", "moon"};
+        if (type == kAdd && single.count(k.name)) continue;
         pool.push_back(static_cast<int>(i));
     }
     if (pool.empty()) return false;
     int idx = rng.Pick(pool);
+    if (type == kDetail || type == kPattern) {
+        // Parts and patterns show on the bigger of two things.
+        int other = rng.Pick(pool);
+        if (items[static_cast<std::size_t>(other)].size > items[static_cast<std::size_t>(idx)].size) idx = other;
+    }
     Item it = items[static_cast<std::size_t>(idx)];
     const pict::Kind& k = pict::KindOf(it);
     switch (type) {
@@ -115,7 +139,7 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
                 if (o.visible && o.layer == n.layer && BoundsOf(o).Meets(nb, 4)) placed = false;
         }
         if (!placed) return false;
-        if (rng.Chance(0.5)) n.c[0] = Recoloured(n.c[0], rng);
+        if (!OneColour(k) && rng.Chance(0.5)) n.c[0] = Recoloured(n.c[0], rng, t);
         if (k.mirrorable) n.flip = rng.Chance(0.5);
         n.visible = true;
         out.type = type;
@@ -126,17 +150,18 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
     }
     case kRecolour: {
         int slot = rng.Chance(0.75) ? 0 : 1;
-        it.c[slot] = Recoloured(it.c[slot], rng);
+        it.c[slot] = Recoloured(it.c[slot], rng, t);
         break;
     }
     case kResize: {
-        double f = rng.Chance(0.5) ? rng.Range(1.3, 1.45) : rng.Range(0.6, 0.7);
+        double f = rng.Chance(0.5) ? rng.Range(Lerp(1.3, 1.2, t), Lerp(1.45, 1.3, t))
+                                   : rng.Range(Lerp(0.6, 0.7, t), Lerp(0.7, 0.8, t));
         it.size *= f;
         break;
     }
     case kMirror: it.flip = !it.flip; break;
     case kMove: {
-        double d = rng.Range(30, 48);
+        double d = rng.Range(Lerp(30, 22, t), Lerp(48, 34, t));
         if (k.anchor == pict::Anchor::Bottom && it.zy1 - it.zy0 < 1) {
             it.x += rng.Chance(0.5) ? d : -d;
         } else if (k.anchor == pict::Anchor::Bottom) {
@@ -165,7 +190,13 @@ bool MakeCandidate(const Scene& scene, Change type, Rng& rng, Candidate& out) {
         }
         break;
     }
-    case kTurn: it.rot += (rng.Chance(0.5) ? 1 : -1) * rng.Range(25, 40); break;
+    case kTurn: it.rot += (rng.Chance(0.5) ? 1 : -1) * rng.Range(Lerp(25, 18, t), Lerp(40, 28, t)); break;
+    case kPattern: {
+        int n = it.pattern;
+        while (n == it.pattern) n = rng.Int(0, pict::kPatternCount - 1);
+        it.pattern = n;
+        break;
+    }
     default: return false;
     }
     Box a = BoundsOf(items[static_cast<std::size_t>(idx)]), b = BoundsOf(it);
@@ -185,7 +216,7 @@ Scene Apply(const Scene& base, const Candidate& c) {
 
 // Tight region round a set of changed pixels (given as the corners of each
 // row's changed span) with the mark shape that fits it.
-Region FitRegion(const std::vector<Point>& pts, long changed, Rng& rng) {
+Region FitRegion(const std::vector<Point>& pts, long changed, const TouchRules& rules, Rng& rng) {
     auto extents = [&](double angle, double& u0, double& u1, double& v0, double& v1) {
         Region probe;
         probe.angle = angle;
@@ -221,7 +252,8 @@ Region FitRegion(const std::vector<Point>& pts, long changed, Rng& rng) {
     double uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
     r.cx = uc * c + vc * s;
     r.cy = -uc * s + vc * c;
-    const double pad = 5;
+    // The touch area reaches a margin beyond the changed pixels on every side.
+    const double pad = rules.marginPx + 0.1;
     r.w = (u1 - u0) + 2 * pad;
     r.h = (v1 - v0) + 2 * pad;
     double fill = changed / std::max(1.0, (u1 - u0) * (v1 - v0));
@@ -247,8 +279,8 @@ Region FitRegion(const std::vector<Point>& pts, long changed, Rng& rng) {
         r.w += 3;
         r.h += 3;
     }
-    r.w = std::max(r.w, kMinRegionSide + 0.5);
-    r.h = std::max(r.h, kMinRegionSide + 0.5);
+    r.w = std::max(r.w, rules.minSidePx + 0.1);
+    r.h = std::max(r.h, rules.minSidePx + 0.1);
     return r;
 }
 
@@ -256,14 +288,16 @@ struct Attempt {
     Scene a, b;
     std::vector<Region> regions;
     std::vector<std::string> changes;
+    std::vector<EditMeasure> edits;
 };
 
-bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
-    out.a = pict::ComposeTheme(recipe.theme, rng);
+bool TryLevel(const LevelSpec& recipe, const TouchRules& rules, Rng& rng, Attempt& out) {
+    out.a = pict::ComposeTheme(recipe.theme, rng, recipe.ramp);
     out.a.flatStyle = recipe.flat;
     out.b = out.a;
     out.regions.clear();
     out.changes.clear();
+    out.edits.clear();
     Surface base = NewSurface(), scratch = NewSurface();
     Render(base.get(), out.a);
     std::vector<Box> footprints;
@@ -271,12 +305,13 @@ bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
     int used[kChangeCount] = {};
     for (int tries = 0; tries < 300 + 60 * recipe.differences && static_cast<int>(out.regions.size()) < recipe.differences; ++tries) {
         double weights[kChangeCount], total = 0;
-        for (int t = 0; t < kChangeCount; ++t) total += weights[t] = kWeights[t] / (1 + 2.0 * used[t]);
+        for (int t = 0; t < kChangeCount; ++t)
+            total += weights[t] = Lerp(kWeightsEasy[t], kWeightsHard[t], recipe.ramp) / (1 + 2.0 * used[t]);
         double pick = rng.Range(0, total);
         int type = 0;
         while (type < kChangeCount - 1 && pick >= weights[type]) pick -= weights[type++];
         Candidate cand;
-        if (!MakeCandidate(out.a, static_cast<Change>(type), rng, cand)) continue;
+        if (!MakeCandidate(out.a, static_cast<Change>(type), recipe.ramp, rng, cand)) continue;
         if (cand.type != kAdd && touched.count(cand.index)) continue;  // one edit per item
         Box f = cand.footprint;
         f.x0 -= 8;
@@ -324,8 +359,9 @@ bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
         bool clash = false;
         for (const Box& o : footprints) clash = clash || changedBox.Meets(o, 4);
         if (clash) continue;
-        Region r = FitRegion(pts, count, rng);
-        if (r.w > 300 || r.h > 260 || r.w * r.h > 300 * 220) continue;
+        Region r = FitRegion(pts, count, rules, rng);
+        double grow = 2 * rules.marginPx;
+        if (r.w > 300 + grow || r.h > 260 + grow || r.w * r.h > (300 + grow) * (220 + grow)) continue;
         double x0, y0, x1, y1;
         r.Bounds(x0, y0, x1, y1);
         if (x0 < kEdgeMargin + 1 || y0 < kEdgeMargin + 1 || x1 > W - kEdgeMargin - 1 || y1 > H - kEdgeMargin - 1) continue;
@@ -334,13 +370,16 @@ bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
         if (overlaps) continue;
         // Plainly visible: enough pixels change brightness inside the region.
         long visible = 0;
+        double lumaSum = 0;
         for (int y = clip[1]; y < clip[3]; ++y) {
             const std::uint32_t* ra = Row(base.get(), y);
             const std::uint32_t* rb = Row(scratch.get(), y);
-            for (int x = clip[0]; x < clip[2]; ++x)
-                if (ra[x] != rb[x] && std::abs(LumaOf(ra[x]) - LumaOf(rb[x])) >= kVisibleLuma + 2 &&
-                    r.ContainsInRect(x + 0.5, y + 0.5))
-                    ++visible;
+            for (int x = clip[0]; x < clip[2]; ++x) {
+                if (ra[x] == rb[x]) continue;
+                double dl = std::abs(LumaOf(ra[x]) - LumaOf(rb[x]));
+                lumaSum += dl;
+                if (dl >= kVisibleLuma + 2 && r.ContainsInRect(x + 0.5, y + 0.5)) ++visible;
+            }
         }
         if (visible < kVisibleMinPixels + 30 || visible < (kVisibleMinShare + 0.02) * r.w * r.h) continue;
         // Keep it.
@@ -350,6 +389,7 @@ bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
         touched.insert(cand.index);
         out.regions.push_back(r);
         out.changes.push_back(kChangeNames[cand.type]);
+        out.edits.push_back({kChangeNames[cand.type], count, lumaSum / std::max(1L, count)});
         ++used[cand.type];
     }
     if (static_cast<int>(out.regions.size()) < recipe.differences) return false;
@@ -363,12 +403,15 @@ bool TryLevel(const LevelSpec& recipe, Rng& rng, Attempt& out) {
     });
     std::vector<Region> regions;
     std::vector<std::string> changes;
+    std::vector<EditMeasure> edits;
     for (std::size_t i : order) {
         regions.push_back(out.regions[i]);
         changes.push_back(out.changes[i]);
+        edits.push_back(out.edits[i]);
     }
     out.regions = regions;
     out.changes = changes;
+    out.edits = edits;
     return true;
 }
 
@@ -388,17 +431,23 @@ std::vector<state::DifferenceRow> LevelPictures::Rows() const {
 
 LevelPictures MakeLevel(const LevelSpec& recipe) {
     Rng rng(recipe.seed, recipe.id);
+    TouchRules rules = TouchRules::FromSettings();
     for (int attempt = 0; attempt < 12; ++attempt) {
         Attempt at;
-        if (!TryLevel(recipe, rng, at)) continue;
+        if (!TryLevel(recipe, rules, rng, at)) continue;
         LevelPictures out;
         out.first = RenderImage(at.a);
         out.second = RenderImage(at.b);
         out.changes = at.changes;
+        out.edits = at.edits;
+        out.items = static_cast<int>(std::count_if(at.a.items.begin(), at.a.items.end(), [](const Item& i) { return i.visible; }));
+        out.difficulty = DifficultyFigure(out.items, out.edits);
         // The rows are stored rounded; check what the game will read.
-        for (auto& row : LevelPictures{{}, {}, at.regions, {}}.Rows()) out.regions.push_back(Region::FromRow(row));
+        LevelPictures unrounded;
+        unrounded.regions = at.regions;
+        for (auto& row : unrounded.Rows()) out.regions.push_back(Region::FromRow(row));
         std::vector<std::string> faults;
-        CheckPair(out.first, out.second, out.regions, 0, faults);
+        CheckPair(out.first, out.second, out.regions, 0, rules, faults);
         if (faults.empty()) return out;
     }
     throw std::runtime_error("no fair level could be made for " + recipe.id);

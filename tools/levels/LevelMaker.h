@@ -7,6 +7,7 @@
 
 #include "common/Image.h"
 #include "common/Region.h"
+#include "levels/Difficulty.h"
 #include "state/LevelFormat.h"
 
 namespace tools {
@@ -17,12 +18,16 @@ struct LevelSpec {
     int differences = 5;
     std::uint64_t seed = 1;
     bool flat = false;  // vector look
+    double ramp = 0;    // place on the difficulty ramp, 0 (gentle start) to 1
 };
 
 struct LevelPictures {
     Image first, second;
     std::vector<Region> regions;
     std::vector<std::string> changes;  // kind of each change, in row order
+    std::vector<EditMeasure> edits;    // what each change measured, in row order
+    int items = 0;                     // things drawn in the first picture
+    double difficulty = 0;             // DifficultyFigure of the level
     std::vector<state::DifferenceRow> Rows() const;
 };
 

@@ -257,7 +257,7 @@ void Mug(const Pen& p, const Item& it) {
     cairo_arc(cr, 26, -30, 13, -kPi / 2, kPi / 2);
     p.Stroke(it.c[0], 6);
     RoundRect(cr, -26, -58, 52, 58, 8);
-    p.Shape(it.c[0], -58, 0);
+    p.Patterned(it.c[0], it.pattern, -58, 0);
     if (it.details & 1) {
         Heart(cr, 0, -30, 11);
         p.FillOnly(it.c[1]);
@@ -287,7 +287,7 @@ void Teapot(const Pen& p, const Item& it) {
     cairo_arc(cr, -36, -32, 16, kPi / 2, 1.5 * kPi);
     p.Stroke(it.c[0], 6);
     Ellipse(cr, 0, -28, 40, 28);
-    p.Shape(it.c[0], -56, 0);
+    p.Patterned(it.c[0], it.pattern, -56, 0);
     Ellipse(cr, 0, -56, 22, 6);
     p.Shape(Darker(it.c[0], 0.1));
     Circle(cr, 0, -64, 6);

@@ -322,7 +322,7 @@ void Butterfly(const Pen& p, const Item& it) {
         cairo_rotate(cr, -0.5);
         Ellipse(cr, 0, 0, 24, 20);
         cairo_restore(cr);
-        p.Shape(it.c[0], -40, 10);
+        p.Patterned(it.c[0], it.pattern, -40, 10);
         cairo_save(cr);
         cairo_translate(cr, 20, 18);
         cairo_rotate(cr, 0.5);

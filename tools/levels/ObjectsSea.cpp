@@ -128,7 +128,7 @@ void Sailboat(const Pen& p, const Item& it) {
     cairo_curve_to(cr, 30, -70, 44, -40, 46, -18);
     cairo_line_to(cr, 4, -18);
     cairo_close_path(cr);
-    p.Shape(it.c[1], -92, -18);
+    p.Patterned(it.c[1], it.pattern, -92, -18);
     cairo_move_to(cr, -4, -80);
     cairo_curve_to(cr, -22, -60, -32, -40, -34, -22);
     cairo_line_to(cr, -4, -22);
@@ -161,7 +161,7 @@ void Umbrella(const Pen& p, const Item& it) {
         cairo_curve_to(cr, x1 + 22, -74, x1 + 8, -74, x1, -66);
     }
     cairo_close_path(cr);
-    p.Shape(it.c[0], -100, -66);
+    p.Patterned(it.c[0], it.pattern, -100, -66);
     cairo_save(cr);
     cairo_move_to(cr, -58, -66);
     cairo_curve_to(cr, -54, -108, 54, -108, 58, -66);
@@ -192,7 +192,7 @@ void Bucket(const Pen& p, const Item& it) {
     cairo_line_to(cr, 22, 0);
     cairo_line_to(cr, -22, 0);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -60, 0);
+    p.Patterned(it.c[0], it.pattern, -60, 0);
     cairo_rectangle(cr, -28, -46, 56, 8);
     p.FillOnly(it.c[1]);
     if (it.details & 1) {

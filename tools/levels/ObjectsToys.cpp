@@ -205,7 +205,7 @@ void Balloon(const Pen& p, const Item& it) {
     cairo_curve_to(cr, -30, -4, -30, -50, 0, -50);
     cairo_curve_to(cr, 30, -50, 30, -4, 0, 4);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -50, 4);
+    p.Patterned(it.c[0], it.pattern, -50, 4);
     cairo_move_to(cr, 0, 3);
     cairo_line_to(cr, -5, 10);
     cairo_line_to(cr, 5, 10);
@@ -222,7 +222,7 @@ void Gift(const Pen& p, const Item& it) {
     cairo_t* cr = p.cr;
     p.Shadow(0, -2, 40, 5);
     RoundRect(cr, -36, -58, 72, 58, 4);
-    p.Shape(it.c[0], -58, 0);
+    p.Patterned(it.c[0], it.pattern, -58, 0);
     RoundRect(cr, -40, -70, 80, 16, 4);
     p.Shape(Lighter(it.c[0], 0.1));
     cairo_rectangle(cr, -7, -70, 14, 70);
@@ -273,8 +273,8 @@ void Drum(const Pen& p, const Item& it) {
     cairo_t* cr = p.cr;
     p.Shadow(0, -2, 46, 5);
     cairo_rectangle(cr, -42, -60, 84, 52);
-    p.Shape(it.c[0], -60, -8);
-    for (int i = 0; i < 5; ++i) {
+    p.Patterned(it.c[0], it.pattern, -60, -8);
+    for (int i = 0; i < 5 && it.pattern == 0; ++i) {
         double x = -42 + i * 21;
         p.Line(x, -56, x + 21, -12, Rgb(0xfff2c8), 3);
     }

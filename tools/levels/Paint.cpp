@@ -137,6 +137,61 @@ void Pen::Shape(Color fill, double y0, double y1) const {
 
 void Pen::ShapeFlat(Color fill) const { Shape(fill); }
 
+void Pen::Patterned(Color fill, int pattern, double y0, double y1) const {
+    if (pattern <= 0) {
+        Shape(fill, y0, y1);
+        return;
+    }
+    cairo_path_t* path = cairo_copy_path(cr);
+    double x0, yy0, x1, yy1;
+    cairo_fill_extents(cr, &x0, &yy0, &x1, &yy1);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    Shape(fill, y0, y1);
+    Color ink2 = Luma(fill) > 0.55 ? Darker(fill, 0.42) : Lighter(fill, 0.5);
+    SetColor(ink2);
+    double step = 16;
+    switch (pattern % kPatternCount) {
+    case 1:  // diagonal stripes
+        cairo_set_line_width(cr, 6);
+        for (double d = x0 - (yy1 - yy0); d < x1; d += step) {
+            cairo_move_to(cr, d, yy1);
+            cairo_line_to(cr, d + (yy1 - yy0), yy0);
+        }
+        cairo_stroke(cr);
+        break;
+    case 2:  // dots
+        for (double y = yy0 + step / 2; y < yy1 + step; y += step)
+            for (double x = x0 + (static_cast<int>((y - yy0) / step) % 2) * step / 2; x < x1 + step; x += step)
+                Circle(cr, x, y, 3.6);
+        cairo_fill(cr);
+        break;
+    case 3:  // checks
+        for (double y = yy0; y < yy1; y += step)
+            for (double x = x0 + (static_cast<int>((y - yy0) / step) % 2) * step; x < x1; x += 2 * step)
+                cairo_rectangle(cr, x, y, step, step);
+        cairo_fill(cr);
+        break;
+    default:  // zigzag bands
+        cairo_set_line_width(cr, 4.5);
+        for (double y = yy0 + 8; y < yy1; y += step * 1.2) {
+            cairo_move_to(cr, x0, y);
+            for (double x = x0; x < x1 + 8; x += 8) cairo_line_to(cr, x + 4, y + (static_cast<int>((x - x0) / 8) % 2 ? -4 : 4));
+        }
+        cairo_stroke(cr);
+        break;
+    }
+    cairo_restore(cr);
+    if (!flat) {
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        SetColor(OutlineOf(fill));
+        cairo_set_line_width(cr, ow);
+        cairo_stroke(cr);
+    }
+    cairo_path_destroy(path);
+}
+
 void Pen::FillOnly(Color fill) const {
     SetColor(fill);
     cairo_fill(cr);

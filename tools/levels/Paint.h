@@ -27,6 +27,9 @@ void Star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, d
 void Heart(cairo_t* cr, double cx, double cy, double s);
 void Polygon(cairo_t* cr, const double* xy, int n);
 
+// Patterns a fill can carry (Item::pattern): 0 plain.
+constexpr int kPatternCount = 5;  // plain, stripes, dots, checks, zigzag
+
 // A pen for one object: fills and outlines in the house style. Outline width
 // is in the object's local units (set from its scale).
 struct Pen {
@@ -40,6 +43,9 @@ struct Pen {
     // Fills the current path (shaded top to bottom between y0 and y1 when
     // y1 > y0), outlines it and clears it.
     void Shape(Color fill, double y0 = 0, double y1 = 0) const;
+    // Shape with a pattern inside the path, in a shade of the fill that
+    // differs from it in brightness, and the outline drawn over both.
+    void Patterned(Color fill, int pattern, double y0 = 0, double y1 = 0) const;
     void ShapeFlat(Color fill) const;           // no shading, outlined
     void FillOnly(Color fill) const;            // no outline
     void Stroke(Color c, double width) const;   // stroke and clear the path

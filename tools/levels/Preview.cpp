@@ -16,11 +16,13 @@ int Preview(const std::vector<std::string>& args) {
     std::string theme = "meadow", out = "preview.png";
     std::uint64_t seed = 1;
     int count = 1;
+    double ramp = 0;
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--theme") theme = args[i + 1];
         else if (args[i] == "--seed") seed = std::stoull(args[i + 1]);
         else if (args[i] == "--out") out = args[i + 1];
         else if (args[i] == "--count") count = std::stoi(args[i + 1]);
+        else if (args[i] == "--ramp") ramp = std::stod(args[i + 1]);
         else throw std::runtime_error("unknown option " + args[i]);
     }
     // A grid of `count` scenes, two across, at half size.
@@ -30,7 +32,7 @@ int Preview(const std::vector<std::string>& args) {
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw * cols, ch * rows);
     for (int i = 0; i < count; ++i) {
         Rng rng(seed + static_cast<std::uint64_t>(i), theme);
-        pict::Scene s = pict::ComposeTheme(theme, rng);
+        pict::Scene s = pict::ComposeTheme(theme, rng, ramp);
         cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 921, 614);
         cairo_t* cr = cairo_create(one);
         pict::DrawScene(cr, s);
@@ -49,7 +51,7 @@ int Preview(const std::vector<std::string>& args) {
     return 0;
 }
 
-RegisterCommand previewCmd("preview", "preview [--theme NAME] [--seed N] [--count N] [--out FILE.png]", Preview);
+RegisterCommand previewCmd("preview", "preview [--theme NAME] [--seed N] [--count N] [--ramp 0..1] [--out FILE.png]", Preview);
 
 }  // namespace
 }  // namespace tools

@@ -11,10 +11,16 @@ namespace tools::pict {
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> all = [] {
         std::vector<Kind> v;
-        for (auto f : {NatureKinds, HomeKinds, FoodKinds, ToyKinds, SeaKinds, AnimalKinds, StreetKinds}) {
+        for (auto f : {NatureKinds, HomeKinds, FoodKinds, ToyKinds, SeaKinds, AnimalKinds, StreetKinds, ClutterKinds}) {
             auto part = f();
             v.insert(v.end(), part.begin(), part.end());
         }
+        static const char* patterned[] = {"gift",  "mug",  "drum",      "bucket",    "teapot", "cushion",  "tent",
+                                          "sock",  "flowerpot", "birdhouse", "toycar", "pumpkin", "butterfly",
+                                          "sailboat", "umbrella", "balloon"};
+        for (Kind& k : v)
+            for (const char* name : patterned)
+                if (std::string(k.name) == name) k.patterned = true;
         return v;
     }();
     return all;
@@ -73,7 +79,7 @@ void DrawItem(cairo_t* cr, const Item& it, bool flat) {
     cairo_restore(cr);
 }
 
-void DrawScene(cairo_t* cr, const Scene& scene) {
+void DrawScene(cairo_t* cr, const Scene& scene, const double* box) {
     DrawBackdrop(cr, scene.bg, 921, 614);
     std::vector<std::size_t> order(scene.items.size());
     std::iota(order.begin(), order.end(), 0);
@@ -82,7 +88,17 @@ void DrawScene(cairo_t* cr, const Scene& scene) {
         if (ia.layer != ib.layer) return ia.layer < ib.layer;
         return ia.y < ib.y;
     });
-    for (std::size_t i : order) DrawItem(cr, scene.items[i], scene.flatStyle);
+    for (std::size_t i : order) {
+        const Item& it = scene.items[i];
+        if (box && it.visible) {
+            double x0, y0, x1, y1;
+            ItemBounds(it, x0, y0, x1, y1);
+            // Strokes, shadows, strings and tails reach past the nominal box.
+            double m = 8 + 0.3 * it.size;
+            if (x1 + m < box[0] || x0 - m > box[2] || y1 + m < box[1] || y0 - m > box[3]) continue;
+        }
+        DrawItem(cr, it, scene.flatStyle);
+    }
 }
 
 }  // namespace tools::pict

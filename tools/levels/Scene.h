@@ -24,6 +24,7 @@ struct Item {
     int variant = 0;
     int count = 0;
     unsigned details = 0;
+    int pattern = 0;       // on kinds that take one: 0 plain, else a PatternFill
     bool visible = true;
     int layer = 0;         // drawing order: layer, then y
     // Where this item may stand (its anchor), for moved and added copies.
@@ -42,6 +43,7 @@ struct Kind {
     unsigned detailMask; // detail bits that visibly change it
     int countMin, countMax;
     DrawFn draw;
+    bool patterned = false;  // its main fill takes a pattern (set in Kinds())
 };
 
 const std::vector<Kind>& Kinds();
@@ -70,9 +72,9 @@ struct Scene {
     bool flatStyle = false;  // no outlines, bolder shapes
 };
 
-// Renders the scene at scale (1 = 921 x 614). A clip rectangle limits drawing
-// to part of the picture (pixels outside keep the surface's content).
-void DrawScene(cairo_t* cr, const Scene& scene);
+// Renders the scene at scale (1 = 921 x 614). With a box (x0, y0, x1, y1) only
+// the items that reach into it are drawn (the caller clips to it).
+void DrawScene(cairo_t* cr, const Scene& scene, const double* box = nullptr);
 
 // The per-family kind tables, joined by Kinds().
 std::vector<Kind> NatureKinds();
@@ -82,5 +84,6 @@ std::vector<Kind> ToyKinds();
 std::vector<Kind> SeaKinds();
 std::vector<Kind> AnimalKinds();
 std::vector<Kind> StreetKinds();
+std::vector<Kind> ClutterKinds();
 
 }  // namespace tools::pict

@@ -12,6 +12,8 @@ namespace tools::pict {
 // Every theme name, in a fixed order.
 const std::vector<std::string>& ThemeNames();
 // Builds a scene of the theme; throws for an unknown theme.
-Scene ComposeTheme(const std::string& theme, Rng& rng);
+// ramp: the level's place on the difficulty ramp (0 to 1): more, smaller and
+// overlapping things, with clutter and foliage, further along.
+Scene ComposeTheme(const std::string& theme, Rng& rng, double ramp = 0);
 
 }  // namespace tools::pict

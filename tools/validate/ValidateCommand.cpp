@@ -23,12 +23,13 @@ int Validate(const std::vector<std::string>& args) {
     // The key of the built-in copies: the tree's own copy of the settings,
     // unless one is named.
     if (settings.empty()) settings = (dir / "assets" / "settings.json").string();
-    if (!std::filesystem::exists(settings)) settings = "config/settings.json";
+    if (!std::filesystem::exists(settings)) settings = DefaultSettings().string();
     if (!engine::Settings::Get().LoadFile(settings)) throw std::runtime_error("cannot read settings " + settings);
     ValidateResult r = ValidateTree(dir);
     for (const auto& f : r.faults) std::printf("%s\n", f.c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "validate: %d levels, %zu faults\n", r.levels, r.faults.size());
+    std::fprintf(stderr, "validate: %d levels, %zu faults; closest first pictures %d bits apart (%s)\n", r.levels,
+                 r.faults.size(), r.closest, r.closestPair.c_str());
     return r.faults.empty() ? 0 : 1;
 }
 

@@ -16,6 +16,7 @@
 #include "promo/PushConfig.h"
 #include "state/LevelFormat.h"
 #include "state/TextJiami.h"
+#include "validate/Likeness.h"
 #include "validate/PairCheck.h"
 
 namespace tools {
@@ -83,9 +84,11 @@ std::vector<std::string> CheckList(const std::string& subject, const std::string
 struct LevelJob {
     std::string id;
     int rows = 5;
+    std::uint64_t hash = 0;  // perceptual hash of the first picture
+    bool hashed = false;
 };
 
-void CheckLevel(const ContentPaths& p, const LevelJob& job, Faults& faults) {
+void CheckLevel(const ContentPaths& p, LevelJob& job, const TouchRules& rules, Faults& faults) {
     const std::string& id = job.id;
     std::string first, second, config;
     bool ok = ReadOrFault(p, p.ServerPicture(id), id, faults, first);
@@ -110,13 +113,15 @@ void CheckLevel(const ContentPaths& p, const LevelJob& job, Faults& faults) {
     for (const auto& row : cfg.rows) regions.push_back(Region::FromRow(row));
     if (!decoded) {
         std::vector<std::string> lines;
-        CheckRegions(regions, lines);
+        CheckRegions(regions, rules, lines);
         for (auto& l : lines) faults.Add(id, l);
         return;
     }
+    job.hash = PerceptualHash(a);
+    job.hashed = true;
     bool lossless = InspectWebp(first).lossless && InspectWebp(second).lossless;
     std::vector<std::string> lines;
-    CheckPair(a, b, regions, lossless ? 0 : kLossyTolerance, lines);
+    CheckPair(a, b, regions, lossless ? 0 : kLossyTolerance, rules, lines);
     for (auto& l : lines) faults.Add(id, l);
 }
 
@@ -256,9 +261,23 @@ ValidateResult ValidateTree(const fs::path& out) {
     // Every level pair, in parallel.
     std::vector<LevelJob> jobs;
     for (auto& [id, rows] : levels) jobs.push_back({id, rows});
-    ParallelFor(jobs.size(), [&](std::size_t i) { CheckLevel(p, jobs[i], faults); });
-
+    TouchRules rules = TouchRules::FromSettings();
+    ParallelFor(jobs.size(), [&](std::size_t i) { CheckLevel(p, jobs[i], rules, faults); });
+    // No two levels share a composition: their first pictures look apart.
     ValidateResult r;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        for (std::size_t j = i + 1; j < jobs.size(); ++j) {
+            if (!jobs[i].hashed || !jobs[j].hashed) continue;
+            int d = HashDistance(jobs[i].hash, jobs[j].hash);
+            if (d < r.closest) {
+                r.closest = d;
+                r.closestPair = jobs[i].id + ", " + jobs[j].id;
+            }
+            if (d < kMinLikenessDistance)
+                faults.Add(jobs[j].id, "first picture looks like " + jobs[i].id + "'s (perceptual hash distance " +
+                                           std::to_string(d) + ", under " + std::to_string(kMinLikenessDistance) + ")");
+        }
+
     r.faults = faults.Sorted();
     r.levels = static_cast<int>(jobs.size());
     return r;

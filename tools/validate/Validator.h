@@ -10,6 +10,8 @@ namespace tools {
 struct ValidateResult {
     std::vector<std::string> faults;  // sorted, one line each
     int levels = 0;                   // level pairs checked
+    int closest = 64;                 // least perceptual hash distance of two first pictures
+    std::string closestPair;          // "a, b"
 };
 
 // `out` holds assets/ and server/. The cipher key must already be in the
