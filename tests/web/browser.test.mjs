@@ -127,5 +127,6 @@ test('a level past the built-in ones is fetched from the content server and play
   const first = d.play.differences.find((x) => !x.found).index;
   await game.tapDifference(d, first, 2);
   d = await game.until((x) => x.play?.foundCount === 1, 'a difference of level 151 found');
+  await new Promise((r) => setTimeout(r, 800));
   await page.screenshot(join(shots, 'web_level151.png'), 0.5);
 });

@@ -18,9 +18,12 @@ export class Game {
     return this.page.evaluate(DUMP_EXPR);
   }
 
-  // Waits until every save of the data folder into IndexedDB has finished.
-  saved() {
-    return this.page.waitFor('window.Module && Module.quibblyDataSaved && Module.quibblyDataSaved()',
+  // Waits until what the game has written so far is in IndexedDB: no save
+  // left to run, or one more finished after the save running now (a game that
+  // keeps writing keeps a save in flight).
+  async saved() {
+    const count = await this.page.evaluate('Module.quibblySaved || 0');
+    return this.page.waitFor(`Module.quibblyDataSaved() || (Module.quibblySaved || 0) >= ${count + 2}`,
       { what: 'the data folder saved' });
   }
 
