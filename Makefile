@@ -59,8 +59,11 @@ bench: content
 # The browser build into build-web/ (its libraries are built once per machine
 # into a cache outside the tree; see README). At most 3 jobs: the machine is shared.
 WEB_JOBS  ?= 3
+# With ccache, the game's compiles are cached beside the libraries: a fresh
+# clone's browser build (as in CI) takes about a minute instead of several.
+WEB_CCACHE = $(if $(shell command -v ccache),EM_COMPILER_WRAPPER=ccache CCACHE_DIR=$(WEB_CACHE)/ccache CCACHE_BASEDIR=$(CURDIR))
 web: content
-	@bash scripts/web.sh $(BUILD) $(WEB_BUILD) $(WEB_JOBS)
+	@$(WEB_CCACHE) bash scripts/web.sh $(BUILD) $(WEB_BUILD) $(WEB_JOBS)
 
 # The browser build served beside the content tree on loopback (README).
 web-run: web content
