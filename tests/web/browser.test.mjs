@@ -4,11 +4,11 @@
 // progress kept over a reload, and a level fetched from the content server.
 //
 // QUIBBLY_WEB_DIR (the web build), QUIBBLY_SERVER_DIR (the content tree) and
-// QUIBBLY_SHOTS (where screenshots go; a temporary folder when unset) come
-// from tests/web/run.sh.
+// QUIBBLY_SHOTS (where screenshots go; when unset, a temporary folder removed
+// after) come from tests/web/run.sh.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -20,9 +20,12 @@ import { Nginx } from './serve.mjs';
 const here = new URL('.', import.meta.url).pathname;
 const webRoot = process.env.QUIBBLY_WEB_DIR ?? resolve(here, '../../build-web');
 const contentRoot = process.env.QUIBBLY_SERVER_DIR ?? resolve(here, '../../build/server');
+const keepShots = Boolean(process.env.QUIBBLY_SHOTS);
 const shots = process.env.QUIBBLY_SHOTS || mkdtempSync(join(tmpdir(), 'quibbly-web-shots-'));
 
 let nginx, browser, page, game;
+// A run stopped from outside (a CTest timeout) still ends its servers.
+for (const signal of ['SIGTERM', 'SIGINT']) process.once(signal, () => process.exit(1));
 
 before(async () => {
   nginx = await Nginx.start({ config: resolve(here, '../../deploy/nginx.conf'), contentRoot, webRoot });
@@ -35,6 +38,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await nginx?.stop();
+  if (!keepShots) rmSync(shots, { recursive: true, force: true });
 });
 
 const onStart = (d) => d.scene?.startsWith('Start_') && d.layout?.rects?.PlayButton && d.panels.length === 0;
@@ -53,7 +57,7 @@ test('a new player is taken into level 1, and the visit is stored', async () => 
 
 test('the next visit opens on the start screen', async () => {
   await page.reload();
-  const d = await game.until(onStart, 'the start screen after a reload');
+  const d = await game.settle(await game.until(onStart, 'the start screen after a reload'));
   assert.equal(pref(d, 'Level'), 1);
   await page.screenshot(join(shots, 'web_start.png'), 0.5);
 });
@@ -61,7 +65,7 @@ test('the next visit opens on the start screen', async () => {
 test('a touch on the play button starts level 1; touches on two differences find them', async () => {
   let d = await game.dump();
   await game.tapNode(d, 'PlayButton');
-  d = await game.until(playing(1), 'level 1 after the play button');
+  d = await game.settle(await game.until(playing(1), 'level 1 after the play button'));
   assert.equal(d.panels.length, 0, `no panel over level 1: ${d.panels}`);
   assert.equal(d.play.foundCount, 0);
   const [first, second] = d.play.differences.filter((x) => !x.found).map((x) => x.index);
@@ -92,9 +96,10 @@ test('the won level is kept over a reload', async () => {
 test('a level past the built-in ones is fetched from the content server and played', async () => {
   // The developer panel of test mode sets the level through its own buttons.
   await page.navigate(`${nginx.origin}/?seed=1&set=test_mode=1&set=ad_instant=1`);
-  let d = await game.until(onStart, 'the start screen in test mode');
+  let d = await game.settle(await game.until(onStart, 'the start screen in test mode'));
   await game.tapNode(d, 'PlayButton');
-  d = await game.until((x) => playing(2)(x) && x.layout.rects['Ceshi/CeshiButton'], 'level 2 with the test panel');
+  d = await game.settle(await game.until((x) => playing(2)(x) && x.layout.rects['Ceshi/CeshiButton'],
+    'level 2 with the test panel'));
   await game.tapNode(d, 'Ceshi/CeshiButton');
   d = await game.until((x) => x.layout.rects['Ceshi/Panel/Step+10'], 'the test panel open');
   const field = 'Ceshi/Panel/Input/Text';
@@ -112,9 +117,9 @@ test('a level past the built-in ones is fetched from the content server and play
 
   // A player who is that far: the play button fetches the level and starts it.
   await page.navigate(`${nginx.origin}/?seed=1&set=ad_instant=1`);
-  d = await game.until(onStart, 'the start screen at level 151');
+  d = await game.settle(await game.until(onStart, 'the start screen at level 151'));
   await game.tapNode(d, 'PlayButton');
-  d = await game.until(playing(151), 'level 151 fetched and in play', 60000);
+  d = await game.settle(await game.until(playing(151), 'level 151 fetched and in play', 60000));
   // The level's files in the browser's cache are the server's, byte for byte.
   const id = d.play.picture;
   const tree = join(contentRoot, 'WordServer/Quibbly');

@@ -47,6 +47,13 @@ export class Browser {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
     });
     const b = new Browser(proc, profile);
+    // A parent that dies leaves no browser and no profile behind.
+    const orphan = () => {
+      proc.kill('SIGKILL');
+      rmSync(profile, { recursive: true, force: true });
+    };
+    process.once('exit', orphan);
+    proc.on('exit', () => process.off('exit', orphan));
     await b.send('Target.getBrowserContexts');  // answers once the browser is up
     return b;
   }

@@ -56,6 +56,12 @@ export class Game {
     }
   }
 
+  // Waits `seconds` of the game's own time past `dump`: a scene's
+  // uncovering transition takes input only once it has run.
+  settle(dump, seconds = 1.5) {
+    return this.until((x) => x.time >= dump.time + seconds, `${seconds} s of play past frame ${dump.frame}`);
+  }
+
   // The canvas element on the page (CSS pixels) and its drawing buffer size.
   canvasBox() {
     return this.page.evaluate(`(() => {

@@ -70,7 +70,16 @@ export class Nginx {
     this.port = port;
     this.origin = `http://127.0.0.1:${port}`;
     this.exited = false;
-    proc.on('exit', () => (this.exited = true));
+    // nginx outlives a parent that dies; this one does not.
+    const orphan = () => {
+      proc.kill('SIGTERM');
+      rmSync(prefix, { recursive: true, force: true });
+    };
+    process.once('exit', orphan);
+    proc.on('exit', () => {
+      this.exited = true;
+      process.off('exit', orphan);
+    });
   }
 
   async ready() {
