@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program a few times and prints the medians, then the
-# ratios bench/README.md quotes (each case against its baseline of the same run).
+# ratios bench/README.md quotes (each case against its baseline of the same run),
+# then the start-up and memory scripts (a window under Xvfb against a bare SDL2
+# window).
 # Usage: scripts/bench.sh BUILD_DIR [REPETITIONS]
 set -euo pipefail
 build=${1:-build}
@@ -43,3 +45,8 @@ echo "$ratios" | while read -r prog case base; do
     END { if (x > 0 && y > 0) printf "%-18s %-30s / %-28s %8.3fx\n", prog, substr(c, 2, length(c) - 9), substr(b, 2, length(b) - 9), x / y }
   ' "$out/$prog.csv"
 done
+
+echo "== start-up (scripts/startup.sh)"
+bash "$(dirname "$0")/startup.sh" "$build"
+echo "== memory (scripts/memory.sh)"
+bash "$(dirname "$0")/memory.sh" "$build"

@@ -17,8 +17,11 @@
 #include "engine/Resources.h"
 #include "engine/Script.h"
 #include "engine/Settings.h"
+#include "engine/StartupTrace.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
+#include "platform/TextureCache.h"
+#include "scenes/LoaderScene.h"
 #include "scenes/Scenes.h"
 #include "state/AssetsReader.h"
 
@@ -99,7 +102,6 @@ Options Parse(int argc, char** argv) {
             Fail("unknown option " + a);
         }
     }
-    if (!o.script.empty() && !o.headless) Fail("--script: needs --headless");
     return o;
 }
 
@@ -117,8 +119,9 @@ fs::path FindAssets(const Options& o, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options opt = Parse(argc, argv);
     using namespace engine;
+    startup::Mark("main");
+    Options opt = Parse(argc, argv);
 
     fs::path assets = FindAssets(opt, argv[0]);
     if (std::error_code ec; !fs::is_directory(assets, ec))
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
                    settings.GetInt("log_keep_files", 3));
     SetLogFile((data / "quibbly.log").string());
     if (opt.headless) SetLogQuiet(settings.GetBool("quiet", true));
+    startup::Mark("settings and log");
 
     auto& resources = Resources::Get();
     resources.SetResourcesRoot(assets);
@@ -150,12 +154,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quibbly: %s\n", why.c_str());
         std::exit(1);
     }
+    startup::Mark("preference store");
     if (std::string why; !state::AssetsReader::CheckBuiltInContent(why)) Fail(why);
+    startup::Mark("built-in content checked");
+    // The loading screen's pictures decode while the window opens.
+    if (!opt.headless) platform::PrefetchSprites(scenes::LoaderSprites());
 
     Random::Get().Seed(opt.seed.value_or(opt.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    // A script plays on the manual clock, in a window too: its frames come as
+    // fast as they are drawn and every run is the same.
+    const bool scripted = opt.headless || !opt.script.empty();
     std::unique_ptr<Clock> clock;
-    if (opt.headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
+    if (scripted) clock = std::make_unique<ManualClock>(1.0 / 60.0);
     else clock = std::make_unique<RealClock>();
     Engine engine(std::move(clock));
     if (opt.clock) LocalClock::Get().SetStart(*opt.clock, engine.clock().Now());
@@ -164,8 +175,13 @@ int main(int argc, char** argv) {
     auto platform = platform::Platform::Create(engine, opt.headless, settings.GetInt("window_width", 540),
                                                settings.GetInt("window_height", 960));
     if (!platform) Fail(opt.headless ? "cannot create the offscreen renderer" : "cannot open a window");
+    startup::Mark("platform");
     // Headless frames are drawn only when a shot asks for one.
-    if (!opt.headless) engine.onRender = [&] { platform->Render(); };
+    // Nothing shows before the first scene is up: those frames are not drawn.
+    if (!opt.headless)
+        engine.onRender = [&] {
+            if (!engine.activeSceneName().empty()) platform->Render();
+        };
     platform::RegisterScriptCommands();
 
     std::string first = scenes::RegisterAll(engine);
@@ -175,12 +191,13 @@ int main(int argc, char** argv) {
         first = chosen;
     }
     engine.LoadScene(first);
+    startup::Mark("scenes registered");
 
     auto finish = [] {
         PreferenceStore::Default().Close();
         SetLogFile("");
     };
-    if (opt.headless) {
+    if (scripted) {
         ScriptRunner runner(engine);
         if (!opt.script.empty()) {
             std::string error;
@@ -207,6 +224,8 @@ int main(int argc, char** argv) {
             engine.Step();
             return !(opt.frames && ++count >= *opt.frames);
         },
-        finish);
+        // The first scene takes a few frames to come up; those show nothing,
+        // so they run back to back instead of at 60 a second.
+        [&] { return !engine.activeSceneName().empty(); }, finish);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -458,6 +460,15 @@ nlohmann::json ScriptRunner::Dump() const {
         std::fclose(f);
     }
     j["process"]["residentKB"] = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    // The most it ever held (the kernel's high-water mark).
+    long peak = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atol(line + 6);
+        std::fclose(f);
+    }
+    j["process"]["peakResidentKB"] = peak;
     // Live heap blocks: unlike the resident set, not kept up by freed memory
     // the allocator holds on to.
     struct mallinfo2 heap = mallinfo2();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/EventSystem.h"
+#include "engine/MemoryCounters.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -79,6 +80,16 @@ struct UninitAllocator : std::allocator<T> {
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    // Counted: these buffers are the decoded pictures.
+    T* allocate(std::size_t n) {
+        T* p = std::allocator<T>::allocate(n);
+        memory::DecodedPixels().Add(std::int64_t(n * sizeof(T)));
+        return p;
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        memory::DecodedPixels().Remove(std::int64_t(n * sizeof(T)));
+        std::allocator<T>::deallocate(p, n);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -29,6 +30,7 @@ AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open() {
     if (open_) return true;
+    FinishTeardown();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             engine::LogWarning(std::string("audio: no audio device, playing silently: ") + SDL_GetError());
@@ -38,8 +40,20 @@ bool AudioDevice::Open() {
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::LogWarning(std::string("audio: cannot open the mixer, playing silently: ") + Mix_GetError());
-        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
+        // The driver SDL settled on loaded but has no device (ALSA without a
+        // sound card). Its hot-plug thread sleeps 100 ms at a time and shutting
+        // the driver down waits for it: that wait goes to another thread, so
+        // the start goes on. Nothing of SDL's audio is used while it runs; our
+        // hold on the subsystem is dropped once it is done.
+        if (subsystem_) {
+            try {
+                teardown_ = std::thread([] { SDL_AudioQuit(); });
+            } catch (const std::system_error&) {
+                // No thread to be had (the browser build, where no driver waits).
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                subsystem_ = false;
+            }
+        }
         return false;
     }
     Mix_AllocateChannels(16);
@@ -69,6 +83,14 @@ void AudioDevice::Close() {
     chunks_.clear();
     open_ = false;
     musicPlaying_ = false;
+    FinishTeardown();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+}
+
+void AudioDevice::FinishTeardown() {
+    if (!teardown_.joinable()) return;
+    teardown_.join();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -51,10 +52,13 @@ public:
 private:
     AudioDevice() = default;
     bool ClipExists(const std::string& clip);
+    // Waits for a failed open's driver shutdown and drops the subsystem.
+    void FinishTeardown();
     std::string ClipPath(const std::string& clip);
 
     bool open_ = false;
     bool subsystem_ = false;
+    std::thread teardown_;  // shuts a driver down that had no device
     Mix_Music* current_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, bool> missingReported_;

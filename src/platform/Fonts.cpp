@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "engine/StartupTrace.h"
 #include "platform/Utf8.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,19 @@ FontLibrary& FontLibrary::Get() {
     return library;
 }
 
+int FontLibrary::openFaces() const {
+    int n = 0;
+    for (auto& [key, face] : faces_) n += face ? 1 : 0;
+    return n;
+}
+
+int FontLibrary::openSizes() const {
+    int n = 0;
+    for (auto& [key, face] : faces_)
+        if (face) n += int(face->sizes.size());
+    return n;
+}
+
 void FontLibrary::CloseAll() {
     slots_.clear();
     faces_.clear();
@@ -162,6 +176,7 @@ bool FontLibrary::LoadManifestJson(const nlohmann::json& m) {
 bool FontLibrary::EnsureManifest() {
     if (manifestTried_) return manifestLoaded_;
     manifestTried_ = true;
+    engine::startup::Span span("fonts");
     std::vector<fs::path> candidates;
     std::string setting = engine::Settings::Get().GetString("fonts_manifest");
     if (!setting.empty()) {
@@ -248,16 +263,30 @@ FontLibrary::Slot* FontLibrary::ResolveSlot(const std::string& name) {
     auto& slot = slots_[slotName];
     if (!slot.loaded) {
         slot.loaded = true;
-        std::vector<FaceSpec> chain;
-        if (auto it = specs_.find(slotName); it != specs_.end()) chain = it->second;
-        chain.insert(chain.end(), fallback_.begin(), fallback_.end());
-        for (auto& want : chain) {
-            Face* f = OpenFace(want);
-            if (f && std::find(slot.faces.begin(), slot.faces.end(), f) == slot.faces.end()) slot.faces.push_back(f);
-        }
-        if (slot.faces.empty()) engine::LogError("fonts: slot " + slotName + " has no usable font");
+        engine::startup::Span span("fonts");
+        if (auto it = specs_.find(slotName); it != specs_.end()) slot.chain = it->second;
+        slot.chain.insert(slot.chain.end(), fallback_.begin(), fallback_.end());
+        if (!OpenNext(slot)) engine::LogError("fonts: slot " + slotName + " has no usable font");
     }
     return slot.faces.empty() ? nullptr : &slot;
+}
+
+bool FontLibrary::OpenNext(Slot& slot) {
+    while (slot.next < slot.chain.size()) {
+        Face* f = OpenFace(slot.chain[slot.next++]);
+        if (f && std::find(slot.faces.begin(), slot.faces.end(), f) == slot.faces.end()) {
+            slot.faces.push_back(f);
+            return true;
+        }
+    }
+    return false;
+}
+
+int FontLibrary::FindFace(Slot& slot, char32_t cp) {
+    for (size_t i = 0;; ++i) {
+        if (i == slot.faces.size() && !OpenNext(slot)) return -1;
+        if (Provides(slot.faces[i], cp)) return int(i);
+    }
 }
 
 bool FontLibrary::LoadSlot(const std::string& slot) {
@@ -276,7 +305,11 @@ std::vector<std::string> FontLibrary::SlotNames() const {
 
 std::vector<std::string> FontLibrary::ChainFiles(const std::string& slot) {
     std::vector<std::string> out;
-    if (Slot* s = ResolveSlot(slot))
+    Slot* s = ResolveSlot(slot);
+    if (s)
+        while (OpenNext(*s)) {
+        }
+    if (s)
         for (Face* f : s->faces) {
             std::string name = f->path;
             if (f->index) name.append("#").append(std::to_string(f->index));
@@ -295,10 +328,7 @@ bool FontLibrary::Provides(Face* face, char32_t cp) {
 
 int FontLibrary::FaceFor(const std::string& slot, char32_t cp) {
     Slot* s = ResolveSlot(slot);
-    if (!s) return -1;
-    for (size_t i = 0; i < s->faces.size(); ++i)
-        if (Provides(s->faces[i], cp)) return int(i);
-    return -1;
+    return s ? FindFace(*s, cp) : -1;
 }
 
 std::vector<TextRun> FontLibrary::Segment(const std::string& slotName, std::u32string_view text) {
@@ -315,9 +345,7 @@ std::vector<TextRun> FontLibrary::Segment(const std::string& slotName, std::u32s
         // face can draw them, so a word is not split between fonts.
         if ((cls == Script::Mark || cls == Script::Neutral) && hasRun && Provides(s->faces[size_t(current)], cp))
             face = current;
-        if (face < 0)
-            for (size_t i = 0; i < s->faces.size(); ++i)
-                if (Provides(s->faces[i], cp)) { face = int(i); break; }
+        if (face < 0) face = FindFace(*s, cp);
         if (face < 0) {
             if (cp >= 0x20 && !reportedMissing_[cp]) {
                 reportedMissing_[cp] = true;
@@ -351,6 +379,7 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     outline = std::clamp(outline, 0, 255);
     int key = (px << 8) | outline;
     if (auto it = f->sizes.find(key); it != f->sizes.end()) return it->second;
+    engine::startup::Span span("fonts");
     TTF_Font* font = TTF_OpenFontIndex(f->path.c_str(), px, f->index);
     if (!font) {
         engine::LogWarning("fonts: cannot open " + f->path + " at " + std::to_string(px) + ": " + TTF_GetError());

@@ -58,21 +58,33 @@ public:
     // out as .notdef; -1 when the slot has no usable face.
     int MissingGlyphs(const std::string& slot, std::string_view utf8);
 
+    // Open faces and open sizes of them, for the memory report.
+    int openFaces() const;
+    int openSizes() const;
+
     // Drops every open font (sizes and faces); the manifest stays.
     void CloseAll();
 
 private:
     struct Face;
-    struct Slot {
-        std::vector<Face*> faces;  // usable faces, chain order
-        bool loaded = false;
-    };
     struct FaceSpec {
         std::string file;
         int index = 0;
     };
+    // A slot opens the faces of its chain as characters need them: most
+    // texts need only the first, and every face opened costs its file.
+    struct Slot {
+        std::vector<Face*> faces;    // usable faces opened so far, chain order
+        std::vector<FaceSpec> chain;
+        size_t next = 0;             // the first of `chain` not tried yet
+        bool loaded = false;
+    };
 
     Slot* ResolveSlot(const std::string& slot);
+    // Opens the chain's next usable face; false when none is left.
+    bool OpenNext(Slot& slot);
+    // The first face of the slot that draws cp, opening further ones; -1 if none.
+    int FindFace(Slot& slot, char32_t cp);
     Face* OpenFace(const FaceSpec& want);
     std::string FindFontFile(const std::string& name);
     bool Provides(Face* face, char32_t cp);

@@ -10,10 +10,11 @@
 namespace platform::host {
 
 // Runs `frame` once per display frame until it returns false, then `finish`.
-// The desktop paces the frames to 60 a second and returns when done. The
-// browser draws on its animation frames and never returns: what `frame` uses
-// must outlive the call (main's locals do, as main is never left).
-void RunFrames(std::function<bool()> frame, std::function<void()> finish);
+// The desktop paces the frames to 60 a second while `paced` holds (frames
+// before it run back to back) and returns when done. The browser draws on its
+// animation frames and never returns: what `frame` uses must outlive the call
+// (main's locals do, as main is never left).
+void RunFrames(std::function<bool()> frame, std::function<bool()> paced, std::function<void()> finish);
 
 // Readies the data folder before the preference store opens it. The browser
 // keeps it in memory backed by IndexedDB: the page loads it before main

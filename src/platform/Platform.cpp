@@ -13,7 +13,9 @@
 #include "engine/Log.h"
 #include "engine/Script.h"
 #include "engine/Settings.h"
+#include "engine/StartupTrace.h"
 #include "platform/Audio.h"
+#include "platform/MemoryReport.h"
 #include "platform/Renderer.h"
 
 namespace platform {
@@ -86,6 +88,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             return nullptr;
         }
         p->videoInit_ = true;
+        engine::startup::Mark("video");
         // Without a display SDL falls back to drivers that show nothing; a
         // window nobody can see is refused unless that driver was asked for.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -103,6 +106,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             engine::LogError(std::string("platform: cannot open a window: ") + SDL_GetError());
             return nullptr;
         }
+        engine::startup::Mark("window");
         p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
         if (!p->sdl_) {
             engine::Log(std::string("platform: no accelerated renderer (") + SDL_GetError() + "), using software");
@@ -113,9 +117,14 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             return nullptr;
         }
     }
+    engine::startup::Mark("renderer");
     // Headless runs stay silent unless asked; then the mixer opens on the
     // driver SDL picks (SDL_AUDIODRIVER=disk writes the output to a file).
-    if (!headless || engine::Settings::Get().GetBool("headless_audio")) p->audioOpened_ = AudioDevice::Get().Open();
+    if (!headless || engine::Settings::Get().GetBool("headless_audio")) {
+        p->audioTried_ = true;
+        AudioDevice::Get().Open();
+    }
+    engine::startup::Mark("audio");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(p->sdl_, &info) == 0) p->rendererName_ = info.name;
     p->renderer_ = std::make_unique<Renderer>(p->sdl_);
@@ -134,7 +143,7 @@ Platform::~Platform() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
-    if (audioOpened_) AudioDevice::Get().Close();
+    if (audioTried_) AudioDevice::Get().Close();
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Nothing of SDL left in use: let it release what it holds besides the
     // subsystems (its D-Bus connection among them).
@@ -254,7 +263,11 @@ void Platform::PumpEvents() {
 
 void Platform::Render() {
     renderer_->DrawFrame(engine_, clearColor);
+    // The start ends with the first frame that shows something of the game.
+    bool first = engine::startup::Enabled() && renderer_->textures().size() + renderer_->textCacheSize() > 0;
+    if (first) engine::startup::Mark("first frame drawn");
     SDL_RenderPresent(sdl_);
+    if (first) engine::startup::FirstFrame();
 }
 
 bool Platform::Screenshot(const std::string& pngPath) {
@@ -357,6 +370,7 @@ void RegisterScriptCommands() {
                                1});
         });
     engine::ScriptRunner::AddDumpProvider("audio", [](nlohmann::json& j) { j["audio"] = AudioDevice::Get().Describe(); });
+    engine::ScriptRunner::AddDumpProvider("memory", DescribeMemory);
 }
 
 }  // namespace platform

@@ -65,7 +65,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::string rendererName_;
     bool videoInit_ = false;
-    bool audioOpened_ = false;
+    bool audioTried_ = false;  // closed with the platform, opened or not
     Platform* previous_ = nullptr;
 };
 

@@ -4,13 +4,20 @@
 #include <SDL2/SDL_image.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <vector>
 #include <map>
 
 #include "engine/Log.h"
+#include "platform/Host.h"
+#include "engine/MemoryCounters.h"
 #include "engine/Resources.h"
+#include "engine/StartupTrace.h"
 #include "engine/UI.h"
 
 namespace platform {
@@ -59,12 +66,58 @@ void RgbaToArgbRow(const std::uint8_t* src, std::uint8_t* dst, int w) {
     }
 }
 
+// The pixels of the textures this cache made (sprites and pictures), at four
+// bytes a pixel whatever the renderer keeps them in.
+engine::memory::Counter& TextureBytes() {
+    static engine::memory::Counter& c = engine::memory::Get("textures");
+    return c;
+}
+
 std::optional<std::filesystem::path> FindSprite(const std::string& sprite) {
     if (sprite.empty()) return std::nullopt;
     return engine::Resources::Get().Find(sprite);
 }
 
+// Sprites decoded ahead, by name; whatever no draw took is freed at exit.
+struct Prefetched {
+    std::mutex mutex;
+    std::map<std::string, std::future<SDL_Surface*>> jobs;
+    ~Prefetched() {
+        for (auto& [name, job] : jobs)
+            if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+    }
+};
+
+Prefetched& Ahead() {
+    static Prefetched p;
+    return p;
+}
+
+SDL_Surface* TakePrefetched(const std::string& sprite) {
+    std::future<SDL_Surface*> job;
+    {
+        auto& a = Ahead();
+        std::lock_guard lock(a.mutex);
+        auto it = a.jobs.find(sprite);
+        if (it == a.jobs.end()) return nullptr;
+        job = std::move(it->second);
+        a.jobs.erase(it);
+    }
+    return job.get();
+}
+
 }  // namespace
+
+void PrefetchSprites(const std::vector<std::string>& sprites) {
+    auto& a = Ahead();
+    for (const auto& sprite : sprites) {
+        auto path = FindSprite(sprite);
+        if (!path) continue;
+        std::lock_guard lock(a.mutex);
+        if (a.jobs.count(sprite)) continue;
+        a.jobs[sprite] = std::async(host::BackgroundLaunch(), [file = path->string()] { return LoadImageSurface(file); });
+    }
+}
 
 bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
     for (int y = 0; y < h; ++y) {
@@ -123,13 +176,16 @@ TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Destroy(SDL_Texture* t) {
     if (!t) return;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) TextureBytes().Remove(std::int64_t(w) * h * 4);
     if (onDestroy) onDestroy(t);
     SDL_DestroyTexture(t);
 }
 
 void TextureCache::Clear() {
-    for (auto& [k, t] : cache_) Destroy(t.texture);
+    for (auto& [k, t] : cache_) Destroy(t.texture.texture);
     cache_.clear();
+    spriteBytes_ = 0;
     for (auto& [k, t] : pixelCache_) Destroy(t.texture.texture);
     pixelCache_.clear();
 }
@@ -141,16 +197,21 @@ void TextureCache::Clear() {
 Texture TextureCache::Upload(const std::uint8_t* rgba, int w, int h, int pitch) {
     Texture out{nullptr, w, h, AllOpaque(rgba, w, h, pitch)};
     if (out.opaque && opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888) {
-        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        void* dst = nullptr;
-        int dstPitch = 0;
-        if (out.texture && SDL_LockTexture(out.texture, nullptr, &dst, &dstPitch) == 0) {
-            for (int y = 0; y < h; ++y)
-                RgbaToArgbRow(rgba + size_t(y) * size_t(pitch), static_cast<std::uint8_t*>(dst) + size_t(y) * size_t(dstPitch), w);
-            SDL_UnlockTexture(out.texture);
-        } else if (out.texture) {
-            SDL_DestroyTexture(out.texture);
-            out.texture = nullptr;
+        // Static, not streaming: a streaming texture keeps a second copy of
+        // its pixels in memory beside the GPU's (SDL's OpenGL renderer does).
+        // Converted a band of rows at a time, so no whole second copy either.
+        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        constexpr int kBand = 64;
+        std::unique_ptr<std::uint8_t[]> band(out.texture ? new std::uint8_t[size_t(w) * 4 * kBand] : nullptr);
+        for (int y0 = 0; out.texture && y0 < h; y0 += kBand) {
+            int rows = std::min(kBand, h - y0);
+            for (int y = 0; y < rows; ++y)
+                RgbaToArgbRow(rgba + size_t(y0 + y) * size_t(pitch), band.get() + size_t(y) * size_t(w) * 4, w);
+            SDL_Rect r{0, y0, w, rows};
+            if (SDL_UpdateTexture(out.texture, &r, band.get(), w * 4) != 0) {
+                SDL_DestroyTexture(out.texture);
+                out.texture = nullptr;
+            }
         }
     }
     if (!out.texture) {
@@ -158,6 +219,7 @@ Texture TextureCache::Upload(const std::uint8_t* rgba, int w, int h, int pitch) 
         if (out.texture) SDL_UpdateTexture(out.texture, nullptr, rgba, pitch);
     }
     if (out.texture) {
+        TextureBytes().Add(std::int64_t(w) * h * 4);
         SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
     }
@@ -184,7 +246,24 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
     return slot.texture.texture ? &slot.texture : nullptr;
 }
 
+void TextureCache::EvictSprites() {
+    if (spriteBytes_ <= kSpriteBudget) return;
+    std::vector<std::pair<std::uint64_t, std::string>> idle;
+    for (auto& [name, e] : cache_)
+        if (e.texture.texture && frame_ - e.lastUsed >= kIdleFrames) idle.emplace_back(e.lastUsed, name);
+    std::sort(idle.begin(), idle.end());
+    for (auto& [used, name] : idle) {
+        if (spriteBytes_ <= kSpriteBudget) break;
+        auto it = cache_.find(name);
+        spriteBytes_ -= std::int64_t(it->second.texture.width) * it->second.texture.height * 4;
+        Destroy(it->second.texture.texture);
+        cache_.erase(it);
+    }
+}
+
 void TextureCache::Sweep() {
+    ++frame_;
+    EvictSprites();
     for (auto it = pixelCache_.begin(); it != pixelCache_.end();) {
         if (it->second.source.expired()) {
             Destroy(it->second.texture.texture);
@@ -198,10 +277,17 @@ void TextureCache::Sweep() {
 const Texture* TextureCache::Get(const std::string& sprite) {
     if (sprite.empty()) return nullptr;
     auto it = cache_.find(sprite);
-    if (it != cache_.end()) return it->second.texture ? &it->second : nullptr;
+    if (it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture.texture ? &it->second.texture : nullptr;
+    }
+    engine::startup::Span span("textures");
     Texture t;
-    auto path = FindSprite(sprite);
-    SDL_Surface* s = path ? LoadImageSurface(path->string()) : nullptr;
+    SDL_Surface* s = TakePrefetched(sprite);
+    if (!s) {
+        auto path = FindSprite(sprite);
+        s = path ? LoadImageSurface(path->string()) : nullptr;
+    }
     if (s) {
         if (SDL_LockSurface(s) == 0) {
             t = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
@@ -210,8 +296,9 @@ const Texture* TextureCache::Get(const std::string& sprite) {
         SDL_FreeSurface(s);
     }
     if (!t.texture) engine::LogWarning("sprite not found or unreadable: " + sprite);
-    auto& slot = cache_[sprite] = t;
-    return slot.texture ? &slot : nullptr;
+    if (t.texture) spriteBytes_ += std::int64_t(t.width) * t.height * 4;
+    auto& slot = cache_[sprite] = {t, frame_};
+    return slot.texture.texture ? &slot.texture : nullptr;
 }
 
 }  // namespace platform

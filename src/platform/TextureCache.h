@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -41,12 +42,19 @@ public:
     const Texture* Get(const std::string& sprite);
     // Decoded pixels (a downloaded picture), uploaded once while they live.
     const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
-    // Drops the textures of pixels nobody holds any more.
+    // Once a frame: drops the textures of pixels nobody holds any more, and
+    // while the sprites' textures hold more than kSpriteBudget bytes, the
+    // least recently drawn of those not drawn for kIdleFrames (loaded again
+    // when next drawn).
     void Sweep();
     void Clear();
     size_t size() const { return cache_.size() + pixelCache_.size(); }
     // Called with each texture just before it is destroyed.
     std::function<void(SDL_Texture*)> onDestroy;
+    std::int64_t spriteBytes() const { return spriteBytes_; }
+
+    static constexpr std::int64_t kSpriteBudget = 24 << 20;
+    static constexpr std::uint64_t kIdleFrames = 300;
 
 private:
     struct PixelTexture {
@@ -58,9 +66,21 @@ private:
 
     SDL_Renderer* renderer_;
     std::uint32_t opaqueFormat_;  // pixel format for opaque textures
-    std::unordered_map<std::string, Texture> cache_;  // failures kept as empty entries
+    struct SpriteTexture {
+        Texture texture;
+        std::uint64_t lastUsed = 0;  // frame
+    };
+    void EvictSprites();
+
+    std::unordered_map<std::string, SpriteTexture> cache_;  // failures kept as empty entries
+    std::int64_t spriteBytes_ = 0;
+    std::uint64_t frame_ = 0;  // Sweep calls
     std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
 };
+
+// Decodes sprites on other threads ahead of their first draw (the first
+// screen's, while the window opens); a cache's Get takes them from there.
+void PrefetchSprites(const std::vector<std::string>& sprites);
 
 // True when every pixel of the RGBA rows has alpha 255.
 bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch);

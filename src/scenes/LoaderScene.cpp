@@ -42,6 +42,16 @@ void DumpState(nlohmann::json& j) {
 
 }  // namespace
 
+namespace {
+// The stored theme (Starlight for a first start, whose theme is chosen later).
+std::string ThemeFolder() { return IntOr("UITheme", 0) == 1 ? "UI/Flower_Theme/" : "UI/Starlight_Theme/"; }
+}  // namespace
+
+std::vector<std::string> LoaderSprites() {
+    std::string ui = ThemeFolder();
+    return {ui + "bg_start.png", ui + "logo.png", ui + "spinner.png"};
+}
+
 void BuildLoaderScene(engine::Node& root) {
     engine::Node* canvas = root.AddChild("Canvas");
     canvas->tag = "maincanvas";
@@ -49,9 +59,8 @@ void BuildLoaderScene(engine::Node& root) {
     canvas->AddComponent<engine::CanvasScaler>();
     canvas->AddComponent<effects::CanvasScale>();
 
-    // The stored theme (Starlight for a first start, whose theme is chosen later).
     int theme = IntOr("UITheme", 0) == 1 ? 1 : 0;
-    std::string ui = theme == 1 ? "UI/Flower_Theme/" : "UI/Starlight_Theme/";
+    std::string ui = ThemeFolder();
     auto sprite = [&](engine::Node* n, const std::string& name) {
         auto* img = n->AddComponent<engine::Image>();
         img->sprite = ui + name;

@@ -242,6 +242,22 @@ TEST_F(TextRender, AMissingFontFileFallsToTheNextInTheChain) {
     EXPECT_EQ(block.lines.size(), 1u);
 }
 
+TEST_F(TextRender, ASlotOpensTheFacesOfItsChainAsCharactersNeedThem) {
+    // A fresh manifest closes every face.
+    ASSERT_EQ(FontLibrary::Get().openFaces(), 0);
+    EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", U'A'), 0);
+    EXPECT_EQ(FontLibrary::Get().openFaces(), 1);
+    // Korean is further down the chain: the faces before it open, no more.
+    int hangul = FontLibrary::Get().FaceFor("ARLRDBD", U'\uD55C');
+    EXPECT_GT(hangul, 0);
+    EXPECT_EQ(FontLibrary::Get().openFaces(), hangul + 1);
+    auto files = FontLibrary::Get().ChainFiles("ARLRDBD");
+    EXPECT_GT(int(files.size()), hangul + 1);
+    // The faces opened first keep their places in the chain.
+    EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", U'A'), 0);
+    EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", U'\uD55C'), hangul);
+}
+
 TEST_F(TextRender, AnUnknownSlotDrawsWithTheDefaultSlot) {
     EXPECT_FALSE(FontLibrary::Get().HasSlot("NoSuchSlot"));
     EXPECT_EQ(FontLibrary::Get().ChainFiles("NoSuchSlot"), FontLibrary::Get().ChainFiles("ARLRDBD"));

@@ -16,14 +16,14 @@ extern char** environ;
 
 namespace platform::host {
 
-void RunFrames(std::function<bool()> frame, std::function<void()> finish) {
+void RunFrames(std::function<bool()> frame, std::function<bool()> paced, std::function<void()> finish) {
     using clk = std::chrono::steady_clock;
     const auto step = std::chrono::microseconds(16667);
     auto next = clk::now();
     while (frame()) {
         next += step;
         auto now = clk::now();
-        if (next > now) std::this_thread::sleep_until(next);
+        if (next > now && (!paced || paced())) std::this_thread::sleep_until(next);
         else next = now;
     }
     if (finish) finish();

@@ -53,7 +53,7 @@ EM_JS(void, OpenInBrowser, (const char* url), {
 
 }  // namespace
 
-void RunFrames(std::function<bool()> frame, std::function<void()> finish) {
+void RunFrames(std::function<bool()> frame, std::function<bool()>, std::function<void()> finish) {
     TheLoop() = {std::move(frame), std::move(finish)};
     // 0: the browser's animation frames; true: main is not left, so its
     // locals stay alive for the loop.

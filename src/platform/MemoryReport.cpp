@@ -1,0 +1,32 @@
+#include "platform/MemoryReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/MemoryCounters.h"
+#include "platform/Fonts.h"
+#include "platform/Platform.h"
+#include "platform/Renderer.h"
+
+namespace platform {
+namespace {
+
+nlohmann::json Kb(std::int64_t bytes) { return bytes / 1024; }
+
+}  // namespace
+
+void DescribeMemory(nlohmann::json& j) {
+    auto& m = j["memory"];
+    for (auto& [name, c] : engine::memory::All()) {
+        m[name + "KB"] = Kb(c->bytes.load());
+        m[name + "Blocks"] = c->blocks.load();
+    }
+    auto& fonts = FontLibrary::Get();
+    m["fontFaces"] = fonts.openFaces();
+    m["fontSizes"] = fonts.openSizes();
+    if (Platform* p = Platform::current()) {
+        m["textTextures"] = p->renderer().textCacheSize();
+        m["keptCopies"] = p->renderer().scaledCopies().copies();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// The real binary on the built content: what it reports about its start-up and
+// its memory. A scripted run in a window under Xvfb traces each step to the
+// first frame and counts the textures it drew; headless, level after level,
+// the decoded pictures held stay those of the level played and the next one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/HeadlessGame.h"
+#include "support/Xvfb.h"
+
+using nlohmann::json;
+using testsupport::HeadlessGame;
+using testsupport::XvfbDisplay;
+
+namespace {
+
+// The words after "startup: mark MS " of each trace line, in order.
+std::vector<std::string> Marks(const std::string& out) {
+    std::vector<std::string> marks;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("startup: mark ", 0) != 0) continue;
+        auto at = line.find(' ', 14);
+        marks.push_back(at == std::string::npos ? "" : line.substr(at + 1));
+    }
+    return marks;
+}
+
+}  // namespace
+
+TEST(MemoryReport, AScriptedWindowRunTracesItsStartAndCountsWhatItDrew) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
+    if (XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbDisplay xvfb;
+    ASSERT_TRUE(xvfb.Start());
+    xvfb.UseForSdl();
+    HeadlessGame run("memory_window");
+    {
+        std::ofstream(run.dir() / "w.txt") << "wait 2\ndump w.json\nquit\n";
+    }
+    ASSERT_EQ(run.PlayWindowed({"--script", (run.dir() / "w.txt").string()}, {"QUIBBLY_STARTUP_TRACE=1"}), 0)
+        << run.Out();
+
+    // Every step once, in the order of the start, up to the first frame only.
+    std::vector<std::string> want = {"main", "settings and log", "preference store", "built-in content checked",
+                                     "video", "window", "renderer", "audio", "platform", "scenes registered",
+                                     "first frame drawn", "first frame"};
+    EXPECT_EQ(Marks(run.Out()), want) << run.Out();
+    for (const char* line : {"startup: span textures ", "startup: epoch origin ", "startup: epoch first-frame "})
+        EXPECT_NE(run.Out().find(line), std::string::npos) << line << "\n" << run.Out();
+
+    json d = run.Dump("w");
+    ASSERT_TRUE(d.contains("memory")) << run.Out();
+    const json& m = d["memory"];
+    // The loader's background alone is 1080 x 1920.
+    EXPECT_GE(m.value("texturesKB", 0), 1080 * 1920 * 4 / 1024);
+    EXPECT_GT(m.value("texturesBlocks", 0), 0);
+    EXPECT_GT(m.value("fontFaces", 0), 0);
+    EXPECT_GT(m.value("textTextures", 0), 0);
+    EXPECT_GE(d["process"].value("peakResidentKB", 0), d["process"].value("residentKB", 1));
+}
+
+TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
+    HeadlessGame run("memory_levels");
+    std::string script = "pref RatePanelOpenCount int 1\nwait 4\nkey escape\nwait 0.6\n";
+    const int levels = 4;
+    for (int lv = 1; lv <= levels; ++lv) {
+        script += "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n";
+        script += "dump level_" + std::to_string(lv) + ".json\n";
+        script += "press SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n";
+    }
+    ASSERT_EQ(run.PlayText(script + "quit\n"), 0) << run.Out();
+    const int picture = 921 * 614 * 4 / 1024;  // KB
+    for (int lv = 1; lv <= levels; ++lv) {
+        SCOPED_TRACE("level " + std::to_string(lv));
+        json m = run.Dump("level_" + std::to_string(lv))["memory"];
+        // The pair on screen and the next level's pair decoded ahead.
+        EXPECT_GE(m.value("decodedPixelsBlocks", -1), 2);
+        EXPECT_LE(m.value("decodedPixelsBlocks", 99), 4);
+        EXPECT_LE(m.value("decodedPixelsKB", 1 << 30), 4 * picture + 4);
+    }
+}
