@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 SEED       ?= 1
 
-.PHONY: all deps configure build content test run asan bench fuzz soak clean
+.PHONY: all deps configure build content test run asan bench fuzz soak clean web
 
 all: build
 
@@ -49,5 +49,12 @@ BENCH_REPS ?= 5
 bench: content
 	@bash scripts/bench.sh $(BUILD) $(BENCH_REPS)
 
+# The browser build into build-web/ (its libraries are built once per machine
+# into a cache outside the tree; see README). At most 3 jobs: the machine is shared.
+WEB_BUILD ?= build-web
+WEB_JOBS  ?= 3
+web: content
+	@bash scripts/web.sh $(BUILD) $(WEB_BUILD) $(WEB_JOBS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/DateTime.h"
@@ -19,6 +18,7 @@
 #include "engine/Script.h"
 #include "engine/Settings.h"
 #include "engine/StartupTrace.h"
+#include "platform/Host.h"
 #include "platform/Platform.h"
 #include "platform/TextureCache.h"
 #include "scenes/LoaderScene.h"
@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     auto& resources = Resources::Get();
     resources.SetResourcesRoot(assets);
     resources.SetPersistentRoot(data);
+    platform::host::PrepareDataFolder(data);
     if (!PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName)) {
         // Playing on would lose every bit of progress without a word.
         std::string why = "cannot open the preference store in " + data.string() + "; progress could not be saved";
@@ -192,7 +193,10 @@ int main(int argc, char** argv) {
     engine.LoadScene(first);
     startup::Mark("scenes registered");
 
-    int rc = 0;
+    auto finish = [] {
+        PreferenceStore::Default().Close();
+        SetLogFile("");
+    };
     if (scripted) {
         ScriptRunner runner(engine);
         if (!opt.script.empty()) {
@@ -204,28 +208,24 @@ int main(int argc, char** argv) {
         runner.RunAll();
         if (opt.frames && !runner.failed())
             for (long long i = 0; i < *opt.frames && !engine.quitRequested(); ++i) ScriptRunner::StepPaced(engine);
+        int rc = 0;
         if (runner.failed()) {
             std::fprintf(stderr, "quibbly: %s\n", runner.failure().c_str());
             rc = 1;
         }
-    } else {
-        using clk = std::chrono::steady_clock;
-        const auto frame = std::chrono::microseconds(16667);
-        auto next = clk::now();
-        long long count = 0;
-        while (!engine.quitRequested()) {
+        finish();
+        return rc;
+    }
+    long long count = 0;
+    platform::host::RunFrames(
+        [&] {
+            if (engine.quitRequested()) return false;
             platform->PumpEvents();
             engine.Step();
-            if (opt.frames && ++count >= *opt.frames) break;
-            next += frame;
-            auto now = clk::now();
-            // The first scene takes a few frames to come up; those show
-            // nothing, so they run back to back instead of at 60 a second.
-            if (next > now && !engine.activeSceneName().empty()) std::this_thread::sleep_until(next);
-            else next = now;
-        }
-    }
-    PreferenceStore::Default().Close();
-    SetLogFile("");
-    return rc;
+            return !(opt.frames && ++count >= *opt.frames);
+        },
+        // The first scene takes a few frames to come up; those show nothing,
+        // so they run back to back instead of at 60 a second.
+        [&] { return !engine.activeSceneName().empty(); }, finish);
+    return 0;
 }

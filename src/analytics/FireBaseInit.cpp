@@ -1,5 +1,7 @@
 #include "analytics/FireBaseInit.h"
 
+#include <system_error>
+
 #include "analytics/FlurryMsg.h"
 #include "analytics/ServiceClients.h"
 #include "engine/Log.h"
@@ -8,7 +10,7 @@ namespace analytics {
 
 void FireBaseInit::OnCreate() {
     if (thread_.joinable()) return;
-    thread_ = std::thread([this] {
+    auto check = [this] {
         SecondAnalyticsClient& client = SecondAnalyticsClient::Get();
         std::string status = client.CheckAndFixDependencies();
         // The continuation: keep the instance, raise the flag, nothing else.
@@ -18,7 +20,14 @@ void FireBaseInit::OnCreate() {
             ready_.store(true, std::memory_order_release);
         }
         check_.store(Check::Done, std::memory_order_release);
-    });
+    };
+    try {
+        thread_ = std::thread(check);
+    } catch (const std::system_error&) {
+        // No thread to be had (the browser build): checked here, reported at
+        // the next update as usual.
+        check();
+    }
 }
 
 void FireBaseInit::OnUpdate(float) {

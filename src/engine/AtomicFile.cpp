@@ -29,7 +29,18 @@ bool WriteAll(int fd, const std::uint8_t* data, size_t size, std::string& error)
     return true;
 }
 
+std::function<void()>& DurableWriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetDurableWriteHook(std::function<void()> hook) { DurableWriteHook() = std::move(hook); }
+
+void NotifyDurableWrite() {
+    if (DurableWriteHook()) DurableWriteHook()();
+}
 
 bool IsTemporaryName(const std::string& name) {
     size_t n = std::strlen(kTempSuffix);
@@ -69,6 +80,7 @@ bool WriteFileAtomically(const fs::path& dir, const std::string& fileName, const
         return false;
     }
     // The folder is not synced: a crash may lose the rename, never half a file.
+    NotifyDurableWrite();
     return true;
 }
 

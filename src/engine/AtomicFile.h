@@ -5,6 +5,7 @@
 // full, no permission) leaves neither a partial file nor the temporary one.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,11 @@ bool WriteFileAtomically(const std::filesystem::path& dir, const std::string& fi
 bool IsTemporaryName(const std::string& fileName);
 // Deletes temporary files a crash left in `dir`; returns how many.
 int RemoveStaleTemporaries(const std::filesystem::path& dir);
+
+// Runs after each write that must outlast the process has reached the file
+// system (an atomic file, a preference store change). Where that file system
+// is a copy in memory (the browser's), the hook saves it to lasting storage.
+void SetDurableWriteHook(std::function<void()> hook);
+void NotifyDurableWrite();
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// HTTP GET on libcurl's multi interface. Nothing runs in the background: the
+// HTTP GET on libcurl's multi interface (the browser build: the browser's
+// fetch, behind the same interface and results). Nothing runs in the background: the
 // frame loop calls HttpClient::Poll once per frame, which moves every transfer
 // on and completes the finished ones, so completion callbacks run on the main
 // thread. Several requests may be in flight at once. Main thread only.
@@ -7,7 +8,11 @@
 // A request lives as long as someone holds its shared_ptr; dropping the last
 // one aborts the transfer (no callback). Redirects are followed, to http and
 // https only.
+#ifdef __EMSCRIPTEN__
+#include "engine/web/FetchCodes.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -222,14 +223,17 @@ bool PreferenceStore::OpenFile(const fs::path& path, std::string& why, bool& bro
     // and it never corrupts the file.
     // Switching the journal can report "locked" without waiting while another
     // process opens the same store; it is tried again within the busy timeout.
-    bool wal = false;
-    for (int attempt = 0; attempt < 200 && !wal; ++attempt) {
-        int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-        wal = rc == SQLITE_OK;
-        if (!wal && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) break;
-        if (!wal) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Without shared memory (the browser) a rollback journal, synced in full.
+    const bool rollback = journal_ == JournalMode::Rollback;
+    bool set = false;
+    for (int attempt = 0; attempt < 200 && !set; ++attempt) {
+        int rc = sqlite3_exec(db_, rollback ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL", nullptr,
+                              nullptr, nullptr);
+        set = rc == SQLITE_OK;
+        if (!set && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) break;
+        if (!set) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!wal || !Exec("PRAGMA synchronous = NORMAL"))
+    if (!set || !Exec(rollback ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL"))
         return fail(sqlite3_extended_errcode(db_));
     if (fresh && !Exec(kCreateSchema)) {
         int code = sqlite3_extended_errcode(db_);
@@ -431,12 +435,17 @@ void PreferenceStore::Put(const std::string& key, PrefValue value) {
         int rc = sqlite3_step(upsert_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
-        if (rc == SQLITE_DONE) ++writes_;
+        if (rc == SQLITE_DONE) Written();
         else LogError("prefs: cannot store \"" + key + "\": " + sqlite3_errmsg(db_));
     }
     // The game goes on with the new value even when the disk refused it.
     if (it != cache_.end()) it->second = Cached{type, std::move(value)};
     else cache_.emplace(key, Cached{type, std::move(value)});
+}
+
+void PreferenceStore::Written() {
+    ++writes_;
+    NotifyDurableWrite();
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
@@ -446,7 +455,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
     sqlite3_clear_bindings(delete_);
-    if (rc == SQLITE_DONE) ++writes_;
+    if (rc == SQLITE_DONE) Written();
     else LogError("prefs: cannot delete \"" + key + "\": " + sqlite3_errmsg(db_));
 }
 
@@ -457,7 +466,7 @@ void PreferenceStore::DeleteAll() {
     int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     if (rc != SQLITE_DONE) LogError(std::string("prefs: cannot delete all: ") + sqlite3_errmsg(db_));
-    else if (sqlite3_changes(db_) > 0) ++writes_;
+    else if (sqlite3_changes(db_) > 0) Written();
 }
 
 std::vector<PrefEntry> PreferenceStore::Keys() const {

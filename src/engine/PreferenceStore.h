@@ -45,6 +45,12 @@ public:
     // The store the game uses.
     static PreferenceStore& Default();
 
+    // WAL needs shared memory; where there is none a rollback journal is used.
+    // Takes effect at the next Open.
+    enum class JournalMode { Wal, Rollback };
+    void SetJournalMode(JournalMode mode) { journal_ = mode; }
+    JournalMode journalMode() const { return journal_; }
+
     // Opens (or creates) the store file and loads it; the file's contents replace
     // whatever the memory-only store held. A file that is not a sound store is
     // moved aside and a fresh one started. Returns false only when no file could
@@ -86,6 +92,8 @@ private:
     bool Load(std::string& whyBroken);
     void CloseDb();
     void Put(const std::string& key, PrefValue value);
+    // A change reached the file.
+    void Written();
     bool Exec(const char* sql);
     bool Prepare(sqlite3_stmt*& stmt, const char* sql);
 
@@ -97,6 +105,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::uint64_t writes_ = 0;
+    JournalMode journal_ = JournalMode::Wal;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/Script.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#else
 #include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <cctype>
@@ -444,6 +448,11 @@ nlohmann::json ScriptRunner::Dump() const {
     j["panels"] = nlohmann::json::array();
     for (auto& [name, provider] : Providers()) provider(j);
     j["prefs"] = PreferenceStore::Default().ToJson();
+#ifdef __EMSCRIPTEN__
+    // The browser's heap: its whole size, and the part handed out so far.
+    j["process"]["residentKB"] = emscripten_get_heap_size() / 1024;
+    j["process"]["heapKB"] = reinterpret_cast<std::uintptr_t>(sbrk(0)) / 1024;
+#else
     // What a long run holds in memory (resident set, from the kernel).
     long pages = 0, resident = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -464,6 +473,7 @@ nlohmann::json ScriptRunner::Dump() const {
     // the allocator holds on to.
     struct mallinfo2 heap = mallinfo2();
     j["process"]["heapKB"] = (heap.uordblks + heap.hblkhd) / 1024;
+#endif
     return j;
 }
 

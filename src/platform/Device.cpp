@@ -1,20 +1,14 @@
 #include "platform/Device.h"
 
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
-
-extern char** environ;
+#include "platform/Host.h"
 
 namespace platform {
 namespace {
@@ -42,25 +36,6 @@ bool HasControlCharacters(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-// Starts the opener directly (no shell, so the address is one argument).
-bool RunOpener(const std::string& url) {
-    std::string opener = engine::Settings::Get().GetString("opener", "xdg-open");
-    std::vector<char*> argv = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        engine::LogWarning("open URL failed: cannot run " + opener + ": " + std::strerror(rc));
-        return false;
-    }
-    // Reaped off the main thread: some openers only return once the page is shown.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-}
-
 }  // namespace
 
 bool Device::OnlyLogs() {
@@ -75,7 +50,7 @@ bool Device::OpenURL(const std::string& url) {
     }
     engine::Log("open URL " + url);
     if (OnlyLogs()) return true;
-    return RunOpener(url);
+    return host::OpenAddress(url);
 }
 
 std::string Device::PercentEncode(const std::string& s) {

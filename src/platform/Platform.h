@@ -45,6 +45,7 @@ public:
     bool Resize(int width, int height);
 
     bool headless() const { return window_ == nullptr; }
+    engine::Engine& engine() const { return engine_; }
     engine::Vec2 outputSize() const;
     Renderer& renderer() { return *renderer_; }
     SDL_Renderer* sdlRenderer() const { return sdl_; }

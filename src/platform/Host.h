@@ -1,0 +1,27 @@
+#pragma once
+// What differs between the desktop and the browser, each build linking its
+// own implementation (platform/desktop/ or platform/web/): the frame loop, the
+// data folder's lasting storage and handing addresses to the system.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform::host {
+
+// Runs `frame` once per display frame until it returns false, then `finish`.
+// The desktop paces the frames to 60 a second while `paced` holds (frames
+// before it run back to back) and returns when done. The browser draws on its
+// animation frames and never returns: what `frame` uses must outlive the call
+// (main's locals do, as main is never left).
+void RunFrames(std::function<bool()> frame, std::function<bool()> paced, std::function<void()> finish);
+
+// Readies the data folder before the preference store opens it. The browser
+// keeps it in memory backed by IndexedDB: the page loads it before main
+// starts, and every lasting write is copied back from here on.
+void PrepareDataFolder(const std::filesystem::path& data);
+
+// Hands a checked address (http, https, mailto, market) to the system's
+// opener; false (logged) when none could take it.
+bool OpenAddress(const std::string& url);
+
+}  // namespace platform::host

@@ -1,0 +1,53 @@
+#include "platform/Host.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+extern char** environ;
+
+namespace platform::host {
+
+void RunFrames(std::function<bool()> frame, std::function<bool()> paced, std::function<void()> finish) {
+    using clk = std::chrono::steady_clock;
+    const auto step = std::chrono::microseconds(16667);
+    auto next = clk::now();
+    while (frame()) {
+        next += step;
+        auto now = clk::now();
+        if (next > now && (!paced || paced())) std::this_thread::sleep_until(next);
+        else next = now;
+    }
+    if (finish) finish();
+}
+
+void PrepareDataFolder(const std::filesystem::path&) {}
+
+// Starts the opener directly (no shell, so the address is one argument).
+bool OpenAddress(const std::string& url) {
+    std::string opener = engine::Settings::Get().GetString("opener", "xdg-open");
+    std::vector<char*> argv = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        engine::LogWarning("open URL failed: cannot run " + opener + ": " + std::strerror(rc));
+        return false;
+    }
+    // Reaped off the main thread: some openers only return once the page is shown.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,50 @@
+// What the page and its tests may ask the running game.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Script.h"
+#include "platform/Platform.h"
+
+namespace {
+
+engine::Engine* TheEngine() {
+    platform::Platform* p = platform::Platform::current();
+    return p ? &p->engine() : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The headless runner's `dump` JSON of this moment.
+EMSCRIPTEN_KEEPALIVE const char* quibbly_dump() {
+    static std::string out;
+    engine::Engine* e = TheEngine();
+    if (!e) return "{}";
+    engine::ScriptRunner runner(*e);
+    out = runner.Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// The active scene's name ("" before the first one).
+EMSCRIPTEN_KEEPALIVE const char* quibbly_scene() {
+    engine::Engine* e = TheEngine();
+    return e ? e->activeSceneName().c_str() : "";
+}
+
+// 1 once the active scene has run and drawn a few frames since it came up.
+EMSCRIPTEN_KEEPALIVE int quibbly_ready() {
+    static std::string scene;
+    static std::uint64_t since = 0;
+    engine::Engine* e = TheEngine();
+    if (!e || e->activeSceneName().empty()) return 0;
+    if (e->activeSceneName() != scene) {
+        scene = e->activeSceneName();
+        since = e->time.frameCount;
+    }
+    return e->time.frameCount >= since + 3 ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,63 @@
+#include "platform/Host.h"
+
+#include <emscripten/emscripten.h>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+
+namespace platform::host {
+namespace {
+
+struct Loop {
+    std::function<bool()> frame;
+    std::function<void()> finish;
+};
+
+Loop& TheLoop() {
+    static Loop loop;
+    return loop;
+}
+
+void OneFrame() {
+    Loop& loop = TheLoop();
+    if (loop.frame && loop.frame()) return;
+    emscripten_cancel_main_loop();
+    auto finish = std::move(loop.finish);
+    loop = {};
+    if (finish) finish();
+}
+
+// Copies the data folder to IndexedDB; the page queues a sync asked for while
+// one runs (see pre.js).
+EM_JS(void, SaveDataFolder, (), { if (Module.quibblySaveData) Module.quibblySaveData(); });
+
+EM_JS(void, OpenInBrowser, (const char* url), {
+    const address = UTF8ToString(url);
+    // Mail goes to the mail program through the page itself; a page opens in
+    // a new tab, cut off from this one.
+    if (address.toLowerCase().startsWith('mailto:')) window.location.href = address;
+    else window.open(address, '_blank', 'noopener');
+});
+
+}  // namespace
+
+void RunFrames(std::function<bool()> frame, std::function<bool()>, std::function<void()> finish) {
+    TheLoop() = {std::move(frame), std::move(finish)};
+    // 0: the browser's animation frames; true: main is not left, so its
+    // locals stay alive for the loop.
+    emscripten_set_main_loop(OneFrame, 0, true);
+}
+
+void PrepareDataFolder(const std::filesystem::path& data) {
+    engine::PreferenceStore::Default().SetJournalMode(engine::PreferenceStore::JournalMode::Rollback);
+    engine::SetDurableWriteHook(SaveDataFolder);
+    engine::Log("web: data folder " + data.string() + " kept in IndexedDB");
+}
+
+bool OpenAddress(const std::string& url) {
+    OpenInBrowser(url.c_str());
+    return true;
+}
+
+}  // namespace platform::host
