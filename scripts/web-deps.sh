@@ -28,6 +28,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# emcc runs its JavaScript tools on node, which must see Debian's node modules
+# (acorn) even when node itself comes from elsewhere.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
 # The source packages, in build order.
 SOURCES=(zlib freetype harfbuzz fribidi sqlite3 libwebp openssl libzip libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
 

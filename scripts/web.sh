@@ -10,6 +10,7 @@ JOBS=${3:-3}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
 [ -f "$BUILD/assets/settings.json" ] || { echo "web: no content in $BUILD/assets (make content first)" >&2; exit 1; }
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 PREFIX=$(bash "$HERE/web-deps.sh" "$JOBS" | tail -1)
 ASSETS=$(cd "$BUILD/assets" && pwd)
 if [ ! -f "$WEB_BUILD/build.ninja" ] || ! grep -q "QUIBBLY_WEB_PREFIX:PATH=$PREFIX\$" "$WEB_BUILD/CMakeCache.txt"; then

@@ -57,17 +57,23 @@ TEST(AtomicFile, WritesCreatesTheFolderAndReplacesWholeFiles) {
     EXPECT_EQ(Names(dir), std::vector<std::string>{"a.webp"});
 }
 
+// Only a write that landed is announced as lasting (the browser saves then).
 TEST(AtomicFile, AFullDiskLeavesTheOldFileAndNoTemporary) {
     testkit::TempDir tmp("cache");
     fs::path dir = tmp.path();
     std::string error;
+    int announced = 0;
+    engine::SetDurableWriteHook([&] { ++announced; });
     ASSERT_TRUE(WriteFileAtomically(dir, "b.txt", Bytes("old and whole"), error));
+    EXPECT_EQ(announced, 1);
     std::string big(64 * 1024, 'x');
     {
         FileSizeLimit limit(4096);
         EXPECT_FALSE(WriteFileAtomically(dir, "b.txt", Bytes(big), error));
         EXPECT_FALSE(WriteFileAtomically(dir, "c.txt", Bytes(big), error));
     }
+    engine::SetDurableWriteHook(nullptr);
+    EXPECT_EQ(announced, 1);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(testkit::ReadAll(dir / "b.txt"), "old and whole");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"b.txt"});

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +159,36 @@ TEST_F(PreferenceStoreTest, UnchangedWritesAreSkipped) {
     EXPECT_EQ(s.writeCount(), before);
     s.SetString("s", "y");
     EXPECT_EQ(s.writeCount(), before + 1);
+}
+
+// The browser's file system has no shared memory for WAL; there the store
+// keeps a rollback journal, and every change that reached the file is
+// announced so the page can save the folder.
+TEST_F(PreferenceStoreTest, RollbackJournalKeepsValuesAndAnnouncesEachWrite) {
+    int announced = 0;
+    engine::SetDurableWriteHook([&] { ++announced; });
+    {
+        PreferenceStore s;
+        s.SetJournalMode(PreferenceStore::JournalMode::Rollback);
+        ASSERT_TRUE(s.Open(path_));
+        for (auto& [k, v] : kSamples) Store(s, k, v);
+        EXPECT_EQ(announced, int(kSamples.size()));
+        s.SetInt("Level", 42);  // unchanged: nothing written, nothing to save
+        s.DeleteKey("missing");
+        EXPECT_EQ(announced, int(kSamples.size()));
+        s.DeleteKey("Level");
+        EXPECT_EQ(announced, int(kSamples.size()) + 1);
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-wal"));
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-shm"));
+    }
+    engine::SetDurableWriteHook(nullptr);
+    // A store written that way reads back whole, in either mode.
+    PreferenceStore s;
+    ASSERT_TRUE(s.Open(path_));
+    for (auto& [k, v] : kSamples)
+        if (k != "Level") ExpectStored(s, k, v);
+    EXPECT_FALSE(s.HasKey("Level"));
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(PreferenceStoreTest, WrongTypeReadsGiveTheDefault) {
