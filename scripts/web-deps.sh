@@ -102,7 +102,8 @@ mkdir -p "$PREFIX/include" "$PREFIX/lib"
 printf '%s' "$chosen" > "$PREFIX/versions.txt"
 LOG="$PREFIX/build.log"
 
-src_dir() { find "$FETCH" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -1; }
+# The unpacked tree of a source package: its name, a dash, the version.
+src_dir() { find "$FETCH" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
 CFLAGS_WEB="-O2"
 export EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 export PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
@@ -197,6 +198,7 @@ build_openssl() {
   cp -r include/openssl "$PREFIX/include/"
 }
 
+# Its type-size probes misread under emscripten; wasm32's sizes are given.
 build_libzip() {
   local d; d=$(src_dir libzip); cd "$d"
   emcmake cmake -S . -B web-build "${CMAKE_WEB[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
@@ -204,7 +206,8 @@ build_libzip() {
     -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
     -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
     -DOPENSSL_ROOT_DIR="$PREFIX" -DOPENSSL_CRYPTO_LIBRARY="$PREFIX/lib/libcrypto.a" \
-    -DOPENSSL_INCLUDE_DIR="$PREFIX/include"
+    -DOPENSSL_INCLUDE_DIR="$PREFIX/include" \
+    -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_SIZE_T=4 -DHAVE_SIZEOF_SIZE_T=TRUE
   cmake --build web-build -j "$JOBS" --target install
 }
 
@@ -236,7 +239,7 @@ build_libsdl2-mixer() {
   local d; d=$(src_dir libsdl2-mixer); cd "$d"
   compile_lib SDL2_mixer -I"$PREFIX/include/SDL2" -Iinclude -Isrc -Isrc/codecs -DMUSIC_WAV -- \
     src/mixer.c src/music.c src/utils.c src/effect_position.c src/effect_stereoreverse.c src/effects_internal.c \
-    src/codecs/load_aiff.c src/codecs/load_voc.c src/codecs/music_wav.c
+    src/codecs/load_aiff.c src/codecs/load_voc.c src/codecs/music_wav.c src/codecs/mp3utils.c
   cp include/SDL_mixer.h "$PREFIX/include/SDL2/"
 }
 
