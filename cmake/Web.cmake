@@ -71,6 +71,8 @@ add_custom_command(OUTPUT ${WEB_DATA}.stamp
   COMMENT "web: gathering the preloaded content")
 add_custom_target(web_data DEPENDS ${WEB_DATA}.stamp)
 
+# library-funcs.json: the runtime functions SDL's browser code calls that
+# emscripten only includes on request (a file: their names start with '$').
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 add_executable(quibbly src/main.cpp)
 add_dependencies(quibbly web_data)
@@ -78,10 +80,11 @@ set_target_properties(quibbly PROPERTIES SUFFIX ".html")
 target_link_libraries(quibbly PRIVATE quibbly_game)
 target_link_options(quibbly PRIVATE
   -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_DIR}/library-funcs.json -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=_main,_quibbly_dump,_quibbly_ready,_quibbly_scene,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS,addRunDependency,removeRunDependency"
   --pre-js ${WEB_DIR}/pre.js --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
   --preload-file ${WEB_DATA}/assets@/assets)
 set_property(TARGET quibbly APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/pre.js ${CMAKE_SOURCE_DIR}/web/shell.html ${WEB_DATA}.stamp)
+  ${WEB_DIR}/pre.js ${WEB_DIR}/library-funcs.json ${CMAKE_SOURCE_DIR}/web/shell.html ${WEB_DATA}.stamp)

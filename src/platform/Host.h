@@ -1,9 +1,10 @@
 #pragma once
 // What differs between the desktop and the browser, each build linking its
 // own implementation (platform/desktop/ or platform/web/): the frame loop, the
-// data folder's lasting storage and handing addresses to the system.
+// data folder's lasting storage, handing addresses to the system and threads.
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace platform::host {
@@ -23,5 +24,10 @@ void PrepareDataFolder(const std::filesystem::path& data);
 // Hands a checked address (http, https, mailto, market) to the system's
 // opener; false (logged) when none could take it.
 bool OpenAddress(const std::string& url);
+
+// How work meant for another thread is launched: std::launch::async on the
+// desktop; deferred in the browser, which has no threads (the work runs when
+// its result is first asked for).
+std::launch BackgroundLaunch();
 
 }  // namespace platform::host

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "platform/Host.h"
 #include "state/SafeName.h"
 
 namespace state {
@@ -158,7 +159,7 @@ std::pair<PicturePtr, PicturePtr> WebpResources::LoadPair(const std::string& pat
     std::future<PicturePtr> other;
     if (!aheadA) {
         try {
-            other = std::async(std::launch::async, load, pathA, nameA);
+            other = std::async(platform::host::BackgroundLaunch(), load, pathA, nameA);
         } catch (const std::system_error&) {
             // No thread to be had: decode here.
         }
@@ -175,7 +176,7 @@ void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nam
     for (const auto& [path, name] : {std::pair{pathA, nameA}, std::pair{pathB, nameB}}) {
         if (path.empty()) continue;
         try {
-            slots.push_back({path, name, std::async(std::launch::async, DecodeStamped, path, name).share()});
+            slots.push_back({path, name, std::async(platform::host::BackgroundLaunch(), DecodeStamped, path, name).share()});
         } catch (const std::system_error&) {
             // Decoded when the level starts instead.
         }

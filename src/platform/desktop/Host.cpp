@@ -50,4 +50,6 @@ bool OpenAddress(const std::string& url) {
     return true;
 }
 
+std::launch BackgroundLaunch() { return std::launch::async; }
+
 }  // namespace platform::host

@@ -60,4 +60,6 @@ bool OpenAddress(const std::string& url) {
     return true;
 }
 
+std::launch BackgroundLaunch() { return std::launch::deferred; }
+
 }  // namespace platform::host
