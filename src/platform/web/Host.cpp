@@ -12,6 +12,8 @@ namespace {
 struct Loop {
     std::function<bool()> frame;
     std::function<void()> finish;
+    double spentMs = 0;  // in the game's own frames, over the last `frames`
+    int frames = 0;
 };
 
 Loop& TheLoop() {
@@ -21,7 +23,16 @@ Loop& TheLoop() {
 
 void OneFrame() {
     Loop& loop = TheLoop();
-    if (loop.frame && loop.frame()) return;
+    double start = emscripten_get_now();
+    bool more = loop.frame && loop.frame();
+    // A running mean over about two seconds of frames.
+    if (loop.frames == 120) {
+        loop.spentMs *= 0.5;
+        loop.frames = 60;
+    }
+    loop.spentMs += emscripten_get_now() - start;
+    ++loop.frames;
+    if (more) return;
     emscripten_cancel_main_loop();
     auto finish = std::move(loop.finish);
     loop = {};
@@ -63,3 +74,10 @@ bool OpenAddress(const std::string& url) {
 std::launch BackgroundLaunch() { return std::launch::deferred; }
 
 }  // namespace platform::host
+
+// The time the game spends in a frame (input, step, drawing), in ms, averaged
+// over the last second or two: what the browser adds to a frame's budget.
+extern "C" EMSCRIPTEN_KEEPALIVE double quibbly_frame_ms() {
+    auto& loop = platform::host::TheLoop();
+    return loop.frames > 0 ? loop.spentMs / loop.frames : 0;
+}
