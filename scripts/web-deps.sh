@@ -11,7 +11,6 @@
 set -euo pipefail
 
 JOBS=${1:-3}
-HERE=$(cd "$(dirname "$0")" && pwd)
 CACHE=${QUIBBLY_WEB_CACHE:-$HOME/.cache/quibbly-web}
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -61,7 +60,8 @@ versions_of() { apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Versio
 add_source_entries
 if [ -z "$(versions_of libsdl2)" ]; then $SUDO apt-get update -qq; fi
 
-RECIPE=$(sha1sum "$0" | cut -c1-12)
+# The recipe part of the key: how the libraries are built (below the marker).
+RECIPE=$(sed -n '/^# ---- How each library is built/,$p' "$0" | sha1sum | cut -c1-12)
 EMCC=$(emcc --version | head -1)
 offered=$(for s in "${SOURCES[@]}"; do echo "$s $(versions_of "$s" | tr '\n' ' ')"; done)
 INDEX="$CACHE/index/$(printf '%s\n%s\n%s\n' "$offered" "$EMCC" "$RECIPE" | sha1sum | cut -c1-16)"
@@ -72,8 +72,12 @@ if [ -f "$INDEX" ]; then
   if [ -f "$PREFIX/.complete" ]; then echo "$PREFIX"; exit 0; fi
 fi
 
-# Fetch each source at the newest version the mirror still holds.
+# One build at a time per cache (they share the fetched sources).
 mkdir -p "$CACHE/index"
+exec 9>"$CACHE/.lock"
+flock 9
+
+# Fetch each source at the newest version the mirror still holds.
 FETCH="$CACHE/sources.tmp"
 rm -rf "$FETCH"
 mkdir -p "$FETCH"
@@ -101,6 +105,8 @@ echo "$chosen" >&2
 mkdir -p "$PREFIX/include" "$PREFIX/lib"
 printf '%s' "$chosen" > "$PREFIX/versions.txt"
 LOG="$PREFIX/build.log"
+
+# ---- How each library is built (this part and below are in the cache key).
 
 # The unpacked tree of a source package: its name, a dash, the version.
 src_dir() { find "$FETCH" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
