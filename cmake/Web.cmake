@@ -13,8 +13,8 @@ set(P ${QUIBBLY_WEB_PREFIX})
 set(WEB_FLAGS -fexceptions)
 add_compile_options(${WEB_FLAGS})
 add_link_options(${WEB_FLAGS})
-# That library (libc++ 13) lacks a few C++20 parts the game uses; web/compat
-# fills them in ahead of its own headers.
+# Emscripten's C++ library (libc++ 13) lacks a few C++20 parts the game uses;
+# web/compat fills them in ahead of its own headers.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
@@ -39,8 +39,6 @@ target_link_libraries(quibbly_engine PUBLIC web_thirdparty)
 quibbly_library(quibbly_platform src/platform src/platform/web)
 target_link_libraries(quibbly_platform PUBLIC quibbly_engine)
 
-set(GAME_DIRS src/state src/play src/modes src/content src/ui src/tasks src/guide
-    src/ads src/analytics src/promo src/presentation src/effects src/scenes)
 quibbly_library(quibbly_game ${GAME_DIRS})
 target_link_libraries(quibbly_game PUBLIC quibbly_platform quibbly_engine)
 
@@ -65,9 +63,8 @@ add_custom_command(OUTPUT ${WEB_DATA}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUIBBLY_WEB_ASSETS} ${WEB_DATA}/assets
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA}/assets/Fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${FONT_PATHS} ${WEB_DATA}/assets/Fonts/
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/config/fonts.json ${WEB_DATA}/assets/fonts.json
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA}.stamp
-  DEPENDS ${QUIBBLY_WEB_ASSETS}/settings.json ${CMAKE_SOURCE_DIR}/config/fonts.json
+  DEPENDS ${QUIBBLY_WEB_ASSETS}/settings.json ${QUIBBLY_WEB_ASSETS}/fonts.json
   COMMENT "web: gathering the preloaded content")
 add_custom_target(web_data DEPENDS ${WEB_DATA}.stamp)
 
