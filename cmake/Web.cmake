@@ -79,8 +79,8 @@ target_link_options(quibbly PRIVATE
   -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_DIR}/library-funcs.json -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_quibbly_dump,_quibbly_ready,_quibbly_scene,_quibbly_frame_ms,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS,addRunDependency,removeRunDependency"
+  "-sEXPORTED_FUNCTIONS=_main,_quibbly_dump,_quibbly_ready,_quibbly_scene,_quibbly_frame_ms,_quibbly_pref_int,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,stringToUTF8,FS,addRunDependency,removeRunDependency"
   --pre-js ${WEB_DIR}/pre.js --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
   --preload-file ${WEB_DATA}/assets@/assets)
 set_property(TARGET quibbly APPEND PROPERTY LINK_DEPENDS

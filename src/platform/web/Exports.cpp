@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Script.h"
+#include "engine/Settings.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -45,6 +47,14 @@ EMSCRIPTEN_KEEPALIVE int quibbly_ready() {
         since = e->time.frameCount;
     }
     return e->time.frameCount >= since + 3 ? 1 : 0;
+}
+
+// Stores a whole number as the headless runner's `pref KEY int VALUE` does,
+// for test pages only (the "test_mode" setting, ?set=test_mode=1); 0 when refused.
+EMSCRIPTEN_KEEPALIVE int quibbly_pref_int(const char* key, int value) {
+    if (!key || !engine::Settings::Get().GetBool("test_mode")) return 0;
+    engine::PreferenceStore::Default().SetInt(key, value);
+    return 1;
 }
 
 }  // extern "C"
