@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -44,7 +45,15 @@ bool AudioDevice::Open() {
         // the driver down waits for it: that wait goes to another thread, so
         // the start goes on. Nothing of SDL's audio is used while it runs; our
         // hold on the subsystem is dropped once it is done.
-        if (subsystem_) teardown_ = std::thread([] { SDL_AudioQuit(); });
+        if (subsystem_) {
+            try {
+                teardown_ = std::thread([] { SDL_AudioQuit(); });
+            } catch (const std::system_error&) {
+                // No thread to be had (the browser build, where no driver waits).
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                subsystem_ = false;
+            }
+        }
         return false;
     }
     Mix_AllocateChannels(16);

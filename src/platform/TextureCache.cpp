@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "platform/Host.h"
 #include "engine/MemoryCounters.h"
 #include "engine/Resources.h"
 #include "engine/StartupTrace.h"
@@ -114,7 +115,7 @@ void PrefetchSprites(const std::vector<std::string>& sprites) {
         if (!path) continue;
         std::lock_guard lock(a.mutex);
         if (a.jobs.count(sprite)) continue;
-        a.jobs[sprite] = std::async(std::launch::async, [file = path->string()] { return LoadImageSurface(file); });
+        a.jobs[sprite] = std::async(host::BackgroundLaunch(), [file = path->string()] { return LoadImageSurface(file); });
     }
 }
 
