@@ -45,6 +45,8 @@ TEST_F(FullContentTest, DifficultyClimbsAsDesigned) {
     std::vector<double> main, mainRamp;
     std::map<int, double> special;
     std::map<std::string, std::vector<double>> albums;
+    std::vector<double> things;
+    std::map<std::string, std::vector<double>> lateThings;  // theme: things of main levels 201 to 300
     while (std::getline(csv, line)) {
         std::vector<std::string> f;
         std::stringstream ss(line);
@@ -56,6 +58,8 @@ TEST_F(FullContentTest, DifficultyClimbsAsDesigned) {
         if (f[0] == "main") {
             main.push_back(figure);
             mainRamp.push_back(std::stod(f[3]));
+            things.push_back(std::stod(f[5]));
+            if (main.size() > 200) lateThings[f[2].substr(f[2].rfind('_') + 1)].push_back(things.back());
         } else if (f[0] == "special") special[std::stoi(f[1])] = figure;
         else if (f[0] != "main2") albums[f[0]].push_back(figure);
     }
@@ -75,6 +79,14 @@ TEST_F(FullContentTest, DifficultyClimbsAsDesigned) {
         double before = mean(main, b - 30, b), here = mean(main, b, b + 30);
         EXPECT_GT(here, before - 3) << "levels " << b + 1 << " on";
         EXPECT_LT(here, before + 12) << "levels " << b + 1 << " on";
+    }
+    // Late scenes carry several times the start's detail, indoors, in space
+    // and under the sea as in open country.
+    double early = mean(things, 0, 10);
+    EXPECT_LT(early, 25);
+    for (const char* theme : {"room", "toys", "pets", "kitchen", "space", "sea", "meadow", "forest"}) {
+        ASSERT_FALSE(lateThings[theme].empty()) << theme;
+        EXPECT_GT(mean(lateThings[theme], 0, lateThings[theme].size()), 4 * early) << theme;
     }
     for (const auto& [k, figure] : special) {
         std::size_t at = static_cast<std::size_t>(10 * k);

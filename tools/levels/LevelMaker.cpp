@@ -53,7 +53,7 @@ const char* kChangeNames[] = {"removed", "added", "recoloured", "resized", "mirr
 // How often each kind is tried at the start of the ramp and at its end: whole
 // things give way to parts, patterns, moves and turns.
 const double kWeightsEasy[] = {16, 13, 18, 12, 8, 12, 15, 6, 0};
-const double kWeightsHard[] = {6, 5, 11, 10, 12, 16, 32, 10, 28};
+const double kWeightsHard[] = {6, 5, 11, 10, 12, 16, 38, 10, 34};
 
 double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 
@@ -115,9 +115,13 @@ bool MakeCandidate(const Scene& scene, Change type, double t, Rng& rng, Candidat
     if (pool.empty()) return false;
     int idx = rng.Pick(pool);
     if (type == kDetail || type == kPattern) {
-        // Parts and patterns show on the bigger of two things.
-        int other = rng.Pick(pool);
-        if (items[static_cast<std::size_t>(other)].size > items[static_cast<std::size_t>(idx)].size) idx = other;
+        // Parts and patterns show on the biggest of two things, of up to four
+        // late on, where crowds of small things would hide them.
+        int draws = 1 + static_cast<int>(2 * t + 0.5);
+        for (int d = 0; d < draws; ++d) {
+            int other = rng.Pick(pool);
+            if (items[static_cast<std::size_t>(other)].size > items[static_cast<std::size_t>(idx)].size) idx = other;
+        }
     }
     Item it = items[static_cast<std::size_t>(idx)];
     const pict::Kind& k = pict::KindOf(it);

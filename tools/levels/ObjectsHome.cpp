@@ -13,7 +13,7 @@ void Sofa(const Pen& p, const Item& it) {
     cairo_t* cr = p.cr;
     p.Shadow(0, -2, 150, 8);
     RoundRect(cr, -128, -92, 256, 60, 22);
-    p.Shape(Darker(it.c[0], 0.08), -92, -32);
+    p.Patterned(Darker(it.c[0], 0.08), it.pattern, -92, -32);
     int cushions = 2 + it.count % 2;
     double cw = 200.0 / cushions;
     for (int i = 0; i < cushions; ++i) {
@@ -49,7 +49,7 @@ void Armchair(const Pen& p, const Item& it) {
     cairo_t* cr = p.cr;
     p.Shadow(0, -2, 60, 6);
     RoundRect(cr, -44, -96, 88, 64, 22);
-    p.Shape(Darker(it.c[0], 0.08), -96, -32);
+    p.Patterned(Darker(it.c[0], 0.08), it.pattern, -96, -32);
     RoundRect(cr, -40, -44, 80, 26, 10);
     p.Shape(it.c[0]);
     RoundRect(cr, -62, -66, 30, 58, 14);
@@ -317,7 +317,7 @@ void Rug(const Pen& p, const Item& it) {
     Ellipse(cr, 0, 0, 122, 34);
     p.Stroke(it.c[1], 6);
     Ellipse(cr, 0, 0, 90, 22);
-    p.FillOnly(Lighter(it.c[0], 0.2));
+    p.Patterned(Lighter(it.c[0], 0.2), it.pattern);
 }
 
 void Bed(const Pen& p, const Item& it) {

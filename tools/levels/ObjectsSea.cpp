@@ -23,7 +23,7 @@ void Fish(const Pen& p, const Item& it) {
     cairo_curve_to(cr, -24, -30, 30, -34, 50, 0);
     cairo_curve_to(cr, 30, 34, -24, 30, -40, 0);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -30, 30);
+    p.Patterned(it.c[0], it.pattern, -30, 30);
     if (it.details & 1) {
         cairo_save(cr);
         cairo_move_to(cr, -40, 0);

@@ -1,4 +1,5 @@
 // Toys and party things.
+#include <algorithm>
 #include <cmath>
 
 #include "levels/Scene.h"
@@ -117,7 +118,7 @@ void Rocket(const Pen& p, const Item& it) {
     cairo_line_to(cr, -16, -10);
     cairo_curve_to(cr, -20, -30, -24, -80, 0, -100);
     cairo_close_path(cr);
-    p.Shape(it.c[0], -100, -10);
+    p.Patterned(it.c[0], it.pattern, -100, -10);
     Circle(cr, 0, -62, 9);
     p.Shape(Rgb(0x9fd8ff));
     cairo_move_to(cr, -10, -10);
@@ -172,7 +173,7 @@ void Kite(const Pen& p, const Item& it) {
     p.Stroke(Rgb(0x6a5a6a), 2);
     double xy[] = {0, -48, 30, -10, 0, 12, -30, -10};
     Polygon(cr, xy, 4);
-    p.Shape(it.c[0], -48, 12);
+    p.Patterned(it.c[0], it.pattern, -48, 12);
     cairo_move_to(cr, 0, -48);
     cairo_line_to(cr, 30, -10);
     cairo_line_to(cr, 0, -10);
@@ -405,6 +406,129 @@ void Ufo(const Pen& p, const Item& it) {
     }
 }
 
+// A lumpy rock adrift. count: craters on its face.
+void Asteroid(const Pen& p, const Item& it) {
+    cairo_t* cr = p.cr;
+    static const double r[] = {44, 38, 46, 40, 36, 45, 39, 42};
+    int k = it.variant % 8;
+    for (int i = 0; i < 8; ++i) {
+        double a = i * kPi / 4, rr = r[(i + k) % 8];
+        double x = std::cos(a) * rr * 1.2, y = std::sin(a) * rr * 0.95;
+        if (i == 0) cairo_move_to(cr, x, y);
+        else {
+            double am = a - kPi / 8, rm = (rr + r[(i + k + 7) % 8]) / 2 + 6;
+            cairo_curve_to(cr, std::cos(am) * rm * 1.2, std::sin(am) * rm * 0.95, std::cos(am) * rm * 1.2,
+                           std::sin(am) * rm * 0.95, x, y);
+        }
+    }
+    cairo_curve_to(cr, std::cos(-kPi / 8) * 50 * 1.2, std::sin(-kPi / 8) * 50 * 0.95, std::cos(-kPi / 8) * 50 * 1.2,
+                   std::sin(-kPi / 8) * 50 * 0.95, r[k] * 1.2, 0);
+    cairo_close_path(cr);
+    p.Shape(it.c[0], -44, 44);
+    static const double pits[][3] = {{-18, -12, 11}, {16, 10, 9}, {20, -20, 7}, {-22, 18, 7}, {2, 2, 6}};
+    int n = std::clamp(it.count, 1, 5);
+    for (int i = 0; i < n; ++i) {
+        Ellipse(cr, pits[i][0], pits[i][1], pits[i][2] * 1.2, pits[i][2]);
+        p.Shape(Darker(it.c[0], 0.28));
+    }
+    p.Shine(-20, -26, 12, 6, 0.3);
+}
+
+// A star with a tail, flying up to the right. details: 1 a second, thinner tail.
+void Comet(const Pen& p, const Item& it) {
+    cairo_t* cr = p.cr;
+    cairo_move_to(cr, 36, -22);
+    cairo_curve_to(cr, 0, -26, -40, -6, -80, 30);
+    cairo_curve_to(cr, -30, 20, 10, 10, 38, 6);
+    cairo_close_path(cr);
+    p.FillOnly(WithAlpha(it.c[1], 0.75));
+    if (it.details & 1) {
+        cairo_move_to(cr, 30, -30);
+        cairo_curve_to(cr, -10, -40, -50, -34, -84, -12);
+        cairo_curve_to(cr, -44, -22, -6, -20, 26, -14);
+        cairo_close_path(cr);
+        p.FillOnly(WithAlpha(Lighter(it.c[1], 0.3), 0.7));
+    }
+    Star(cr, 44, -8, 22, 11, 5, -70);
+    p.Shape(it.c[0]);
+    Circle(cr, 42, -8, 6);
+    p.FillOnly(Rgb(0xffffff));
+}
+
+// A body with two solar wings. count: panes on each wing; details: 1 a dish.
+void Satellite(const Pen& p, const Item& it) {
+    cairo_t* cr = p.cr;
+    int n = std::clamp(it.count, 2, 4);
+    double pw = 64.0 / n;
+    p.Line(-84, 0, 84, 0, Rgb(0x9aa2b8), 4);
+    for (int s = -1; s <= 1; s += 2)
+        for (int i = 0; i < n; ++i) {
+            double x0 = s < 0 ? -84 + i * pw : 20 + i * pw;
+            cairo_rectangle(cr, x0, -16, pw - 2, 32);
+            p.Shape(it.c[1], -16, 16);
+        }
+    RoundRect(cr, -20, -24, 40, 48, 6);
+    p.Patterned(it.c[0], it.pattern, -24, 24);
+    Circle(cr, 0, -6, 7);
+    p.Shape(Rgb(0x9fd8ff));
+    if (it.details & 1) {
+        p.Line(0, -24, 0, -36, Rgb(0x9aa2b8), 3);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, -42, 16, 0, kPi);
+        cairo_close_path(cr);
+        p.Shape(Rgb(0xe8ecf4));
+    }
+}
+
+// A pit in moon ground, seen from low down. details: 1 a rock inside.
+void Crater(const Pen& p, const Item& it) {
+    cairo_t* cr = p.cr;
+    Ellipse(cr, 0, -22, 104, 22);
+    p.Shape(Lighter(it.c[0], 0.12), -44, 0);
+    Ellipse(cr, 0, -20, 82, 14);
+    p.Shape(Darker(it.c[0], 0.3), -34, -6);
+    if (it.details & 1) {
+        Ellipse(cr, 20, -20, 18, 10);
+        p.Shape(it.c[0]);
+    }
+}
+
+// A small round visitor on legs. count: eyes; details: 1 a waving arm.
+void Alien(const Pen& p, const Item& it) {
+    cairo_t* cr = p.cr;
+    p.Shadow(0, -2, 28, 4);
+    for (int s = -1; s <= 1; s += 2) {
+        RoundRect(cr, s * 14 - 5, -22, 10, 22, 4);
+        p.Shape(Darker(it.c[0], 0.15));
+    }
+    p.Line(-8, -80, -18, -98, p.OutlineOf(it.c[0]), 3);
+    p.Line(8, -80, 18, -98, p.OutlineOf(it.c[0]), 3);
+    Circle(cr, -18, -98, 5);
+    Circle(cr, 18, -98, 5);
+    p.Shape(it.c[1]);
+    if (it.details & 1) {
+        cairo_move_to(cr, 24, -46);
+        cairo_curve_to(cr, 36, -52, 40, -66, 38, -76);
+        p.Stroke(p.OutlineOf(it.c[0]), 10);
+        cairo_move_to(cr, 24, -46);
+        cairo_curve_to(cr, 36, -52, 40, -66, 38, -76);
+        p.Stroke(it.c[0], 5);
+    }
+    Ellipse(cr, 0, -50, 32, 36);
+    p.Patterned(it.c[0], it.pattern, -86, -14);
+    int n = std::clamp(it.count, 1, 3);
+    for (int i = 0; i < n; ++i) {
+        double x = n == 1 ? 0 : -14 + 28.0 * i / (n - 1);
+        Circle(cr, x, -62, n == 1 ? 11 : 8);
+        p.Shape(Rgb(0xffffff));
+        Circle(cr, x + 1, -61, n == 1 ? 5 : 3.5);
+        p.FillOnly(p.ink);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, -42, 9, 0.15 * kPi, 0.85 * kPi);
+    p.Stroke(p.OutlineOf(it.c[0]), 3);
+}
+
 }  // namespace
 
 std::vector<Kind> ToyKinds() {
@@ -424,6 +548,11 @@ std::vector<Kind> ToyKinds() {
         {"confetti", 0.95, Anchor::Centre, false, 0, 0, 0, Confetti},
         {"planet", 1.25, Anchor::Centre, false, 1, 0, 0, Planet},
         {"ufo", 1.3, Anchor::Centre, false, 1, 3, 5, Ufo},
+        {"asteroid", 1.2, Anchor::Centre, false, 0, 1, 5, Asteroid},
+        {"comet", 1.7, Anchor::Centre, true, 1, 0, 0, Comet},
+        {"satellite", 1.75, Anchor::Centre, false, 1, 2, 4, Satellite},
+        {"crater", 2.1, Anchor::Bottom, false, 1, 0, 0, Crater},
+        {"alien", 0.8, Anchor::Bottom, true, 1, 1, 3, Alien},
     };
 }
 

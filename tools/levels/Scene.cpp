@@ -15,9 +15,10 @@ const std::vector<Kind>& Kinds() {
             auto part = f();
             v.insert(v.end(), part.begin(), part.end());
         }
-        static const char* patterned[] = {"gift",  "mug",  "drum",      "bucket",    "teapot", "cushion",  "tent",
-                                          "sock",  "flowerpot", "birdhouse", "toycar", "pumpkin", "butterfly",
-                                          "sailboat", "umbrella", "balloon"};
+        static const char* patterned[] = {"gift", "mug", "drum", "bucket", "teapot", "cushion", "tent", "sock",
+                                          "flowerpot", "birdhouse", "toycar", "pumpkin", "butterfly", "sailboat",
+                                          "umbrella", "balloon", "fish", "rocket", "satellite", "alien", "rug",
+                                          "sofa", "armchair", "kite"};
         for (Kind& k : v)
             for (const char* name : patterned)
                 if (std::string(k.name) == name) k.patterned = true;

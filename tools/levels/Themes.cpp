@@ -451,7 +451,8 @@ void ShelfWith(Composer& c, double y, const std::vector<std::string>& kinds, con
         double half = 50 * KindOf(probe).aspect * size / 100;
         if (at + 2 * half > right) break;
         c.Add(k, at + half, y, size, p.Pick(r), p.Pick(r), p.Pick(r), 2, left + half, y, right - half, y);
-        at += 2 * half + r.Range(14, 34);
+        // Shelves fill up along the ramp.
+        at += 2 * half + r.Range(14 - 8 * c.ramp(), 34 - 18 * c.ramp());
     }
 }
 
@@ -815,13 +816,22 @@ void Dress(Composer& c) {
     }
     case kUnderwater: {
         double floor = hz + 70;
+        Color water = sc.bg.col[0];
+        // A hazed row of weed and coral far back, behind everything.
+        int back = count(16);
+        for (int i = 0; i < back; ++i) {
+            bool weed = r.Chance(0.6);
+            Color col = weed ? Hsl(r.Range(95, 150), 0.45, 0.4) : Hsl(r.Range(340, 400), 0.6, 0.6);
+            scatter(weed ? "seaweed" : "coral", 20, hz + 10, W - 20, floor + 10, 60, 90, Mix(col, water, 0.45), Rgb(0), 0, 0.6,
+                    true);
+        }
         int stones = count(18);
         for (int i = 0; i < stones; ++i)
             scatter("pebbles", 30, floor, W - 30, H - 6, 26, 40, Hsl(r.Range(20, 50), 0.25, 0.6), Rgb(0), 1, 0.3, true);
-        int weeds = count(12);
+        int weeds = count(14);
         for (int i = 0; i < weeds; ++i)
             scatter("seaweed", 30, floor - 10, W - 30, H - 4, 55, 80, Hsl(r.Range(95, 150), 0.5, 0.38), Rgb(0), 1, 0.4, false);
-        int floorThings = count(10);
+        int floorThings = count(14);
         for (int i = 0; i < floorThings; ++i) {
             const char* k = r.Chance(0.4) ? "coral" : r.Chance(0.5) ? "shell" : "starfish";
             scatter(k, 40, floor + 10, W - 40, H - 8, 40, 60, Hsl(r.Range(0, 50), 0.7, 0.62), Rgb(0), 2, 0.3, false);
@@ -829,7 +839,33 @@ void Dress(Composer& c) {
         int far = count(14);
         Palette p = MakePalette(r, 0.4, 0.55);
         for (int i = 0; i < far; ++i)
-            scatter("fish", 40, 60, W - 40, hz - 20, 24, 32, Mix(p.Pick(r), sc.bg.col[0], 0.4), p.Pick(r), 2, 0.2, true);
+            scatter("fish", 40, 60, W - 40, hz - 20, 24, 32, Mix(p.Pick(r), water, 0.4), p.Pick(r), 2, 0.2, true);
+        // Shoals: small fish of one colour swimming one way, close together.
+        Palette bright = MakePalette(r, 0.7, 0.6);
+        int shoals = count(5);
+        for (int i = 0; i < shoals; ++i) {
+            double cx = r.Range(120, W - 120), cy = r.Range(90, hz - 20);
+            Color a = bright.Pick(r), b = bright.Pick(r);
+            bool dir = r.Chance(0.5);
+            int n = r.Int(4, 7);
+            for (int f = 0; f < n; ++f) {
+                int k = scatter("fish", cx - 90, cy - 45, cx + 90, cy + 45, 30, 38, a, b, 3, 0.25, false);
+                if (k >= 0) sc.items[static_cast<std::size_t>(k)].flip = dir;
+            }
+        }
+        int drifters = count(3);
+        for (int i = 0; i < drifters; ++i) {
+            const char* k = r.Chance(0.6) ? "jellyfish" : "turtle";
+            Color col = k[0] == 'j' ? Hsl(r.Range(280, 340), 0.6, 0.75) : Hsl(r.Range(80, 130), 0.5, 0.4);
+            scatter(k, 50, 50, W - 50, hz, 44, 56, col, Rgb(0), 3, 0.1, false);
+        }
+        // Strings of bubbles rising from the floor.
+        int columns = count(4);
+        for (int i = 0; i < columns; ++i) {
+            double x = r.Range(60, W - 60), y = r.Range(hz - 40, floor);
+            for (int b = 0; b < 5 && y > 40; ++b, y -= r.Range(30, 46))
+                scatter("bubble", x - 8, y - 4, x + 8, y + 4, 12 + 2 * b, 14 + 2 * b, Rgb(0xffffff), Rgb(0), 4, 0.0, true);
+        }
         int bubbles = count(10);
         for (int i = 0; i < bubbles; ++i) scatter("bubble", 30, 30, W - 30, hz, 14, 22, Rgb(0xffffff), Rgb(0), 4, 0.0, true);
         break;
@@ -858,7 +894,7 @@ void Dress(Composer& c) {
         static const std::vector<std::string> playroom = {"sock", "toycar", "ball", "books", "cushion", "blocks", "duck", "flowerpot", "leaf"};
         static const std::vector<std::string> kitchen = {"mug", "jar", "flowerpot", "cushion", "pumpkin", "books", "teapot", "pie"};
         const auto& small = theme == "kitchen" ? kitchen : playroom;
-        int floor = count(26);
+        int floor = count(32);
         for (int i = 0; i < floor; ++i) {
             std::string k = r.Pick(small);
             // On the floor things' layer: what stands behind a table is hidden by it.
@@ -867,13 +903,32 @@ void Dress(Composer& c) {
         // A second shelf and small pictures fill the wall.
         if (t > 0.3) ShelfWith(c, r.Range(60, 90), {"books", "vase", "flowerpot", "mug", "jar", "clock"}, p);
         c.SetAllLayers(true);
-        int wall = count(7);
+        int wall = count(10);
         for (int i = 0; i < wall; ++i)
-            scatter("frame", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1, 0.0, false);
+            scatter(r.Chance(0.92) ? "frame" : "clock", 40, 40, W - 40, hz - 50, 44, 60, Hsl(r.Range(20, 45), 0.5, 0.45), p.Pick(r), 1,
+                    0.0, false);
         c.SetAllLayers(false);
         int cushions = count(3);
         for (int i = 0; i < cushions; ++i)
             scatter("cushion", 60, hz + 60, W - 60, hz + 100, 40, 50, p.Pick(r), p.Pick(r), 3, 0.3, false);
+        // A rug under the floor things, another shelf, plants by the wall.
+        bool rug = std::any_of(sc.items.begin(), sc.items.end(), [](const Item& o) { return std::string(KindOf(o).name) == "rug"; });
+        if (!rug && t > 0.15 && theme != "party")
+            c.Add("rug", r.Range(300, W - 300), r.Range(hz + 140, hz + 175), 80, p.Pick(r), p.Pick(r), Rgb(0), 1, 250, hz + 140,
+                  W - 250, hz + 175);
+        if (t > 0.6) ShelfWith(c, r.Range(200, std::max(210.0, hz - 90)), {"books", "mug", "jar", "vase", "duck", "clock"}, p);
+        int plants = count(2);
+        for (int i = 0; i < plants; ++i)
+            scatter(theme == "kitchen" ? "flowerpot" : "plant", 40, hz + 30, W - 40, hz + 55, 95, 120, Hsl(r.Range(0, 40), 0.55, 0.55),
+                    Green(r, 0.42), 2, 0.2, false);
+        // Heaps of small things that lie over each other.
+        int heaps = count(7);
+        for (int i = 0; i < heaps; ++i) {
+            double cx = r.Range(110, W - 110), cy = r.Range(hz + 90, H - 30);
+            int n = r.Int(3, 5);
+            for (int k = 0; k < n; ++k)
+                scatter(r.Pick(small), cx - 70, cy - 20, cx + 70, cy + 20, 36, 50, p.Pick(r), p.Pick(r), 4, 0.55, false);
+        }
         break;
     }
     case kTabletop: {
@@ -888,15 +943,49 @@ void Dress(Composer& c) {
         break;
     }
     case kSpace: {
-        int stars = count(40);
+        Color night = sc.bg.col[0];
+        int stars = count(44);
         for (int i = 0; i < stars; ++i)
-            scatter("star", 20, 20, W - 20, hz - 30, 12, 20, Rgb(0xfff2a8), Rgb(0), 0, 0.0, true);
+            scatter("star", 20, 20, W - 20, hz - 30, 10, 20, Rgb(0xfff2a8), Rgb(0), 0, 0.0, true);
+        Palette p = MakePalette(r, 0.6, 0.6);
+        // A far layer of small, dim planets and rocks.
+        int far = count(12);
+        for (int i = 0; i < far; ++i) {
+            bool rock = r.Chance(0.5);
+            Color col = rock ? Hsl(r.Range(20, 260), 0.12, 0.55) : p.Pick(r);
+            scatter(rock ? "asteroid" : "planet", 30, 30, W - 30, hz - 50, 18, 28, Mix(col, night, 0.45), Mix(p.Pick(r), night, 0.45),
+                    0, 0.0, true);
+        }
+        int planets = count(4);
+        for (int i = 0; i < planets; ++i) scatter("planet", 40, 40, W - 40, hz - 80, 34, 46, p.Pick(r), p.Pick(r), 1, 0.0, false);
+        int drift = count(9);
+        for (int i = 0; i < drift; ++i) {
+            int pick = r.Int(0, 2);
+            if (pick == 0)
+                scatter("asteroid", 40, 40, W - 40, hz - 50, 34, 48, Hsl(r.Range(20, 40), r.Range(0.1, 0.3), r.Range(0.45, 0.6)), Rgb(0), 1,
+                        0.1, false);
+            else if (pick == 1)
+                scatter("comet", 60, 40, W - 60, hz - 110, 40, 52, Rgb(0xfff2a8), Hsl(r.Range(170, 220), 0.7, 0.75), 1, 0.05, false);
+            else
+                scatter("satellite", 60, 40, W - 60, hz - 90, 40, 52, p.Pick(r), Hsl(r.Range(205, 230), 0.6, 0.42), 1, 0.05, false);
+        }
+        // The near ground: craters, moon rocks and pebbles, with visitors among them.
+        Color ground = sc.bg.col[4];
+        int craters = count(7);
+        for (int i = 0; i < craters; ++i) {
+            double y = r.Range(hz + 24, H - 10);
+            double s = DepthSize(y, hz, 26, 46);
+            scatter("crater", 40, y, W - 40, y, s, s, ground, Rgb(0), 2, 0.1, true);
+        }
         int rocks = count(14);
         for (int i = 0; i < rocks; ++i)
             scatter("pebbles", 30, hz + 30, W - 30, H - 6, 26, 40, Hsl(r.Range(200, 280), 0.12, 0.5), Rgb(0), 3, 0.3, true);
-        Palette p = MakePalette(r, 0.6, 0.6);
-        int planets = count(4);
-        for (int i = 0; i < planets; ++i) scatter("planet", 40, 40, W - 40, hz - 80, 34, 46, p.Pick(r), p.Pick(r), 1, 0.0, false);
+        int boulders = count(5);
+        for (int i = 0; i < boulders; ++i)
+            scatter("rock", 40, hz + 30, W - 40, H - 10, 34, 48, Mix(ground, Rgb(0x808080), 0.4), Rgb(0), 3, 0.3, false);
+        int aliens = count(7);
+        for (int i = 0; i < aliens; ++i)
+            scatter("alien", 40, hz + 30, W - 40, H - 10, 40, 54, Hsl(r.Range(70, 170), 0.6, 0.55), p.Pick(r), 3, 0.3, false);
         int crew = count(6);
         for (int i = 0; i < crew; ++i) {
             const char* k = r.Chance(0.5) ? "robot" : r.Chance(0.5) ? "rocket" : "ufo";
