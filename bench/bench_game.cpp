@@ -1,7 +1,10 @@
 // The game scene on the built content, drawn by the software renderer at
 // 1080 x 1920:
-//  - one frame during play (logic and drawing) against one bare SDL2 copy of
-//    a full-screen texture in the screen's format;
+//  - one frame during play (logic and drawing: what changed drawn again; the
+//    timer held, the item reminder's hand pulsing), the
+//    same frame drawn whole (as every frame was before), and a frame in which
+//    nothing changed, against one bare SDL2 copy of a full-screen texture in
+//    the screen's format;
 //  - a level start (Init to the first frame drawn with both pictures), with
 //    the pictures decoded ahead and without, against reading and decoding
 //    the level's two WebP files one after the other.
@@ -77,6 +80,12 @@ struct Game {
         for (int i = 0; i < 30 && engine->activeSceneName() != "Game_0"; ++i) engine->Step();
         for (int i = 0; i < 3; ++i) Frame();
         ok = play::PictureControl::single && play::PictureControl::single->isStart;
+        // 16 s without a find: the item reminder's hand shows and pulses, as
+        // it then does for the rest of the level.
+        for (int i = 0; ok && i < 16 * 60; ++i) {
+            play::Timeline::single->timeCount = 60;
+            engine->Step();
+        }
     }
     ~Game() {
         platform.reset();
@@ -96,15 +105,39 @@ Game& TheGame() {
     return g;
 }
 
-void BM_GameFrame(benchmark::State& state) {
+void PlayFrames(benchmark::State& state, bool whole) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");
+    auto& r = g.platform->renderer();
+    r.fullRedraw = whole;
+    double pixels = 0;
     for (auto _ : state) {
         play::Timeline::single->timeCount = 60;  // keep the level in play
         g.Frame();
+        pixels += double(r.stats().pixels);
     }
+    r.fullRedraw = false;
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
+
+void BM_GameFrame(benchmark::State& state) { PlayFrames(state, false); }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameWhole(benchmark::State& state) { PlayFrames(state, true); }
+BENCHMARK(BM_GameFrameWhole)->Unit(benchmark::kMillisecond);
+
+// A frame in which nothing changed (the game's own step left out: the timer
+// runs during play): the frame after one drawn, nothing touched since.
+void BM_UnchangedFrame(benchmark::State& state) {
+    Game& g = TheGame();
+    if (!g.ok) return state.SkipWithError("no built content (make content)");
+    g.Frame();
+    auto& r = g.platform->renderer();
+    r.DrawFrame(*g.engine);
+    for (auto _ : state)
+        if (r.DrawFrame(*g.engine)) return state.SkipWithError("an unchanged frame drew");
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond);
 
 // The least any frame can cost: one copy of a full-screen texture in the
 // screen's own format, no blending.

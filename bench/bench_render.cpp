@@ -123,6 +123,9 @@ Scene& TheScene() {
 
 void BM_Renderer(benchmark::State& state) {
     Scene& s = TheScene();
+    // Whole frames: the scene does not change, and a frame drawn in part
+    // would draw nothing.
+    s.platform->renderer().fullRedraw = true;
     for (auto _ : state) {
         s.platform->renderer().DrawFrame(*s.engine);
         SDL_RenderFlush(s.platform->sdlRenderer());

@@ -176,9 +176,10 @@ int main(int argc, char** argv) {
                                                settings.GetInt("window_height", 960));
     if (!platform) Fail(opt.headless ? "cannot create the offscreen renderer" : "cannot open a window");
     startup::Mark("platform");
-    // Headless frames are drawn only when a shot asks for one.
-    // Nothing shows before the first scene is up: those frames are not drawn.
-    if (!opt.headless)
+    // Headless frames are drawn only when a shot asks for one, or each frame
+    // when their hashes are written down. Nothing shows before the first
+    // scene is up: those frames are not drawn.
+    if (!opt.headless || !settings.GetString("frame_hashes").empty())
         engine.onRender = [&] {
             if (!engine.activeSceneName().empty()) platform->Render();
         };

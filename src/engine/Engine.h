@@ -52,6 +52,7 @@ using SceneBuilder = std::function<void(Node& root)>;
 // screen each frame: with a CanvasScaler beside it, its units are design units.
 class Canvas : public Behaviour {
 public:
+    Canvas() { roles_ |= kCanvas; }
     int sortingOrder = 0;
     float scaleFactor = 1;
     // Widest width / height the canvas takes (0: the screen's); a wider screen

@@ -39,7 +39,9 @@ public:
     bool destroyed() const { return destroyed_; }
 
     // Cheap role flags so hot walks need no dynamic_cast.
-    enum Role : unsigned { kGraphic = 1, kCanvasGroup = 2, kRectMask = 4 };
+    enum Role : unsigned {
+        kGraphic = 1, kCanvasGroup = 2, kRectMask = 4, kCanvas = 8, kImage = 16, kText = 32, kParticles = 64
+    };
     unsigned roles() const { return roles_; }
 
     // Hooks.

@@ -22,6 +22,7 @@ struct Particle {
 
 class ParticleBurst : public Behaviour {
 public:
+    ParticleBurst() { roles_ |= kParticles; }
     // Emission.
     int count = 20;             // emitted at once by Play()
     float rate = 0;             // further particles per second while emitting

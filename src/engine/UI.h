@@ -103,6 +103,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
+    Image() { roles_ |= kImage; }
     std::string sprite;          // texture path relative to the assets root
     std::shared_ptr<const ImagePixels> pixels;  // drawn instead of sprite when set
     ImageType type = ImageType::Simple;
@@ -120,7 +121,10 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
+    Text() {
+        raycastTarget = false;
+        roles_ |= kText;
+    }
     std::string text;
     std::string font = "ARLRDBD";  // font slot
     int fontSize = 40;

@@ -83,9 +83,7 @@ void Band(Renderer& r, const std::vector<Vec2>& in, const std::vector<Vec2>& out
 // false when nothing of it is visible.
 class ScopedClip {
 public:
-    ScopedClip(Renderer& r, const engine::Node& node) : sdl_(r.sdl()) {
-        had_ = SDL_RenderIsClipEnabled(sdl_);
-        if (had_) SDL_RenderGetClipRect(sdl_, &old_);
+    ScopedClip(Renderer& r, const engine::Node& node) : r_(r) {
         Affine m = node.WorldMatrix();
         engine::Rect rc = node.rect();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -96,20 +94,17 @@ public:
         SDL_Rect want{int(std::floor(x0 + 0.5f)), int(std::floor(y0 + 0.5f)), 0, 0};
         want.w = int(std::floor(x1 + 0.5f)) - want.x;
         want.h = int(std::floor(y1 + 0.5f)) - want.y;
-        SDL_Rect clip = want;
-        if (had_ && !SDL_IntersectRect(&want, &old_, &clip)) clip = {0, 0, 0, 0};
-        visible_ = clip.w > 0 && clip.h > 0;
-        if (visible_) SDL_RenderSetClipRect(sdl_, &clip);
+        visible_ = r.PushClip(want);
     }
-    ~ScopedClip() { SDL_RenderSetClipRect(sdl_, had_ ? &old_ : nullptr); }
+    ~ScopedClip() {
+        if (visible_) r_.PopClip();
+    }
     ScopedClip(const ScopedClip&) = delete;
     ScopedClip& operator=(const ScopedClip&) = delete;
     bool visible() const { return visible_; }
 
 private:
-    SDL_Renderer* sdl_;
-    SDL_Rect old_{};
-    bool had_ = false;
+    Renderer& r_;
     bool visible_ = false;
 };
 
@@ -159,7 +154,7 @@ void DrawSpotlight(Renderer& r, const engine::Graphic& g, bool rounded) {
     auto edge = Outline(centre, hx, hy, radius + soft);
     Band(r, inner, edge, clear, dark, v);
     Band(r, edge, Outline(centre, hx, hy, std::max(outer, radius + soft + 1)), dark, dark, v);
-    SDL_RenderGeometry(r.sdl(), nullptr, v.data(), int(v.size()), nullptr, 0);
+    r.DrawGeometry(v.data(), int(v.size()));
 }
 
 void DrawShape(Renderer& r, const engine::Graphic& g) {

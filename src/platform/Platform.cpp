@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -128,6 +129,11 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(p->sdl_, &info) == 0) p->rendererName_ = info.name;
     p->renderer_ = std::make_unique<Renderer>(p->sdl_);
+    p->ApplyRenderSettings();
+    if (std::string path = engine::Settings::Get().GetString("frame_hashes"); headless && !path.empty()) {
+        p->frameHashes_ = std::fopen(path.c_str(), "w");
+        if (!p->frameHashes_) engine::LogError("platform: cannot write frame hashes to " + path);
+    }
     p->UpdateScreenSize();
     RegisterScriptCommands();
     p->previous_ = Current();
@@ -139,6 +145,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
 
 Platform::~Platform() {
     if (Current() == this) Current() = previous_;
+    if (frameHashes_) std::fclose(frameHashes_);
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -160,6 +167,9 @@ engine::Vec2 Platform::outputSize() const {
 }
 
 void Platform::UpdateScreenSize() { engine_.screenSize = outputSize(); }
+
+// "full_redraw": every frame drawn whole, the reference for partial frames.
+void Platform::ApplyRenderSettings() { renderer_->fullRedraw = engine::Settings::Get().GetBool("full_redraw"); }
 
 bool Platform::Resize(int width, int height) {
     width = std::max(1, width);
@@ -183,6 +193,7 @@ bool Platform::Resize(int width, int height) {
     surface_ = surface;
     sdl_ = sdl;
     renderer_ = std::make_unique<Renderer>(sdl_);
+    ApplyRenderSettings();
     UpdateScreenSize();
     engine::Log("platform: resized to " + std::to_string(width) + "x" + std::to_string(height));
     return true;
@@ -248,11 +259,23 @@ void Platform::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // What the window shows (or its new surface) no longer
+                        // holds the last frame.
+                        UpdateScreenSize();
+                        renderer_->Invalidate();
+                        showPending_ = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SetFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SetFocus(false); break;
                     case SDL_WINDOWEVENT_MINIMIZED: engine_.SetPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: engine_.SetPause(false); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        renderer_->Invalidate();
+                        showPending_ = true;
+                        engine_.SetPause(false);
+                        break;
                     default: break;
                 }
                 break;
@@ -261,17 +284,62 @@ void Platform::PumpEvents() {
     }
 }
 
+bool Platform::Draw() {
+    bool drew = renderer_->DrawFrame(engine_, clearColor);
+    const Renderer::FrameStats& s = renderer_->stats();
+    ++counts_.frames;
+    counts_.pixels += s.pixels;
+    ++(!drew ? counts_.unchanged : s.whole ? counts_.whole : counts_.partial);
+    return drew;
+}
+
 void Platform::Render() {
-    renderer_->DrawFrame(engine_, clearColor);
+    bool drew = Draw();
     // The start ends with the first frame that shows something of the game.
     bool first = engine::startup::Enabled() && renderer_->textures().size() + renderer_->textCacheSize() > 0;
     if (first) engine::startup::Mark("first frame drawn");
-    SDL_RenderPresent(sdl_);
+    if (drew || showPending_) SDL_RenderPresent(sdl_);
+    showPending_ = false;
     if (first) engine::startup::FirstFrame();
+    if (frameHashes_) HashFrame();
+}
+
+void Platform::HashFrame() {
+    engine::Vec2 size = outputSize();
+    int w = int(size.x), h = int(size.y);
+    std::vector<Uint32> read;
+    const Uint8* pixels = nullptr;
+    int pitch = w * 4;
+    if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface_)) {
+        pixels = static_cast<const Uint8*>(surface_->pixels);
+        pitch = surface_->pitch;
+    } else {
+        read.resize(size_t(w) * size_t(h));
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), pitch) != 0) return;
+        pixels = reinterpret_cast<const Uint8*>(read.data());
+    }
+    // Four lanes, so the multiplies do not wait on each other; alpha left
+    // out (the frame is opaque, back buffers may leave it undefined).
+    std::uint64_t lane[4] = {1, 2, 3, 4};
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(pixels + size_t(y) * size_t(pitch));
+        for (int x = 0; x < w; ++x) {
+            std::uint64_t& l = lane[x & 3];
+            l = (l ^ (row[x] & 0xFFFFFFu)) * 0x9FB21C651E98DF25ull;
+            l ^= l >> 31;
+        }
+    }
+    std::uint64_t hash = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    const Renderer::FrameStats& st = renderer_->stats();
+    std::fprintf(frameHashes_, "%llu %dx%d %016llx %s\n", static_cast<unsigned long long>(engine_.time.frameCount), w, h,
+                 static_cast<unsigned long long>(hash), !st.drew ? "unchanged" : st.whole ? "whole" : "partial");
+    std::fflush(frameHashes_);
 }
 
 bool Platform::Screenshot(const std::string& pngPath) {
-    renderer_->DrawFrame(engine_, clearColor);
+    // A back buffer holds nothing once shown: it is read after a whole frame.
+    if (!renderer_->retained()) renderer_->Invalidate();
+    Draw();
     engine::Vec2 size = outputSize();
     int w = int(size.x), h = int(size.y);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -371,6 +439,13 @@ void RegisterScriptCommands() {
         });
     engine::ScriptRunner::AddDumpProvider("audio", [](nlohmann::json& j) { j["audio"] = AudioDevice::Get().Describe(); });
     engine::ScriptRunner::AddDumpProvider("memory", DescribeMemory);
+    engine::ScriptRunner::AddDumpProvider("render", [](nlohmann::json& j) {
+        Platform* p = Platform::current();
+        if (!p) return;
+        const Platform::FrameCounts& t = p->frameCounts();
+        j["render"] = {{"frames", t.frames}, {"unchanged", t.unchanged}, {"partial", t.partial}, {"whole", t.whole},
+                       {"pixels", t.pixels}, {"fullRedraw", p->renderer().fullRedraw}};
+    });
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The machine side of the game: the window (or an offscreen surface when
 // headless), the renderer, input events and the audio device.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,10 @@ public:
     // SDL events -> engine input (mouse, touch, wheel, keys), window size,
     // focus, pause and quit.
     void PumpEvents();
-    // Draws the frame and shows it.
+    // Draws the frame and shows it; a frame in which nothing changed is
+    // neither drawn nor shown again (the window still shows it). Headless,
+    // with the "frame_hashes" setting (a file), each frame's pixels are hashed
+    // into it, one line a frame.
     void Render();
     // Draws the frame and writes it as a PNG; false (logged) on failure.
     bool Screenshot(const std::string& pngPath);
@@ -51,6 +55,13 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdl_; }
     SDL_Window* window() const { return window_; }
     const std::string& rendererName() const { return rendererName_; }
+    // Frames drawn since the platform was made: of them those in which
+    // nothing changed (not drawn), those drawn in part and those drawn whole.
+    struct FrameCounts {
+        std::uint64_t frames = 0, unchanged = 0, partial = 0, whole = 0;
+        std::int64_t pixels = 0;
+    };
+    const FrameCounts& frameCounts() const { return counts_; }
     engine::Color clearColor = engine::Color::Black();
 
 private:
@@ -67,6 +78,12 @@ private:
     bool videoInit_ = false;
     bool audioTried_ = false;  // closed with the platform, opened or not
     Platform* previous_ = nullptr;
+    bool showPending_ = false;  // the window must be shown again though nothing changed
+    std::FILE* frameHashes_ = nullptr;
+    void HashFrame();
+    bool Draw();
+    FrameCounts counts_;
+    void ApplyRenderSettings();
 };
 
 // Registers the script command `shot NAME`: writes NAME.png of the current

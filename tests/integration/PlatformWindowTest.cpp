@@ -1,6 +1,7 @@
 // The platform in a real window under Xvfb: SDL events reach the engine in
 // world coordinates (y up), touches and the mouse stay apart, resizes change
-// the screen size, and a tap on the demo's button counts in the preferences.
+// the screen size, a tap on the demo's button counts in the preferences, and
+// a frame in which nothing changed is neither drawn nor shown.
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,32 @@ TEST_F(PlatformWindow, TappingTheDemoButtonCountsTaps) {
         EXPECT_EQ(engine::PreferenceStore::Default().GetInt("DemoTaps"), tap);
     }
     EXPECT_EQ(count->GetComponent<engine::Text>()->text, "Taps: 2");
+}
+
+TEST_F(PlatformWindow, AnUnchangedFrameIsNotDrawnUntilTheWindowIsExposed) {
+    platform = platform::Platform::Create(e, false, 200, 400);
+    ASSERT_TRUE(platform);
+    engine::Node* box = e.CreateCanvas("Canvas")->AddChild("Box");
+    box->AddComponent<engine::Image>()->color = engine::Color(1, 0, 0);
+    for (int i = 0; i < 20; ++i) {  // the window's own first events settle
+        SDL_Delay(5);
+        Frame();
+    }
+    auto counts = platform->frameCounts();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(platform->frameCounts().unchanged, counts.unchanged + 5);
+    box->localPosition = {10, 0};
+    Frame();
+    EXPECT_EQ(platform->frameCounts().unchanged, counts.unchanged + 5);
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(platform->window());
+    Push(exposed);
+    counts = platform->frameCounts();
+    Frame();
+    EXPECT_EQ(platform->frameCounts().whole, counts.whole + 1);
 }
 
 }  // namespace

@@ -369,4 +369,121 @@ TEST_F(RendererTest, ScreenshotsAndTheShotCommandWriteThePicture) {
     EXPECT_FALSE(bad.Load("shot\n", error));
 }
 
+
+std::shared_ptr<engine::ImagePixels> Noise(int w, int h, unsigned seed) {
+    auto p = std::make_shared<engine::ImagePixels>();
+    p->width = w;
+    p->height = h;
+    p->rgba.resize(size_t(w) * size_t(h) * 4);
+    std::mt19937 rng(seed);
+    for (auto& b : p->rgba) b = std::uint8_t(rng());
+    return p;
+}
+
+// A second output drawing the same engine whole every frame.
+struct WholeOutput {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<platform::Renderer> renderer = std::make_unique<platform::Renderer>(sdl);
+    WholeOutput() { renderer->fullRedraw = true; }
+    ~WholeOutput() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<Uint32> Draw(engine::Engine& e) {
+        renderer->DrawFrame(e);
+        std::vector<Uint32> px(100 * 100);
+        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 400);
+        return px;
+    }
+};
+
+// Random changes to every property drawing reads, frame after frame: each
+// frame drawn in part is the frame drawn whole.
+TEST_F(RendererTest, FramesDrawnInPartMatchWholeRedrawsThroughRandomChanges) {
+    std::mt19937 rng(7);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<Node*> nodes;
+    Node* view = canvas->AddChild("View");  // a scrolling list's clip
+    view->anchorMin = view->anchorMax = view->pivot = {0, 0};
+    view->localPosition = {10, 20};
+    view->sizeDelta = {60, 50};
+    view->AddComponent<engine::RectMask>();
+    Node* group = canvas->AddChild("Group");
+    group->Stretch();
+    auto* fade = group->AddComponent<engine::CanvasGroup>();
+    for (int i = 0; i < 14; ++i) {
+        Node* parent = i % 3 == 0 ? view : i % 3 == 1 ? group : canvas;
+        Node* n = Box(parent, uni(-10, 80), uni(-10, 80), 0, 0, Color(uni(0, 1), uni(0, 1), uni(0, 1), uni(0.3f, 1)));
+        n->sizeDelta = {uni(8, 50), uni(8, 50)};
+        auto* img = n->GetComponent<engine::Image>();
+        if (i % 2 == 0) img->pixels = Noise(17 + i, 23 + i, unsigned(i));
+        if (i == 4) img->type = engine::ImageType::Filled, img->fillMethod = engine::FillMethod::Radial360;
+        if (i == 6) img->type = engine::ImageType::Filled;
+        if (i == 8) img->outlineOnly = 3;
+        if (i == 5) {
+            auto* t = n->AddChild("Label")->AddComponent<engine::Text>();
+            t->node()->Stretch();
+            t->text = "Ab";
+            t->fontSize = 14;
+        }
+        nodes.push_back(n);
+    }
+    WholeOutput whole;
+    int unchanged = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame % 10 != 9) {  // every tenth frame nothing changes
+            Node* n = nodes[rng() % nodes.size()];
+            auto* img = n->GetComponent<engine::Image>();
+            switch (rng() % 11) {
+                case 0: n->localPosition = {n->localPosition.x + uni(-6, 6), n->localPosition.y + uni(-0.4f, 0.4f)}; break;
+                case 1: n->localRotation = uni(-40, 40); break;
+                case 2: n->localScale = {uni(0.6f, 1.4f), uni(0.6f, 1.4f)}; break;
+                case 3: img->color.a = uni(0, 1); break;
+                case 4: n->SetActive(!n->activeSelf()); break;
+                case 5: img->fillAmount = uni(0, 1); break;
+                case 6: n->SetAsLastSibling(); break;
+                case 7: fade->alpha = uni(0.2f, 1); break;
+                case 8: view->localPosition.y += uni(-5, 5); break;  // the list scrolls
+                case 9:
+                    if (auto* t = nodes[5]->GetComponentInChildren<engine::Text>()) t->text = frame % 2 ? "Ab" : "xyz";
+                    break;
+                case 10: n->sizeDelta = {uni(8, 50), uni(8, 50)}; break;
+            }
+        }
+        engine->Step();
+        bool drew = platform->renderer().DrawFrame(*engine);
+        unchanged += !drew;
+        std::vector<Uint32> got(100 * 100);
+        SDL_RenderReadPixels(platform->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(), 400);
+        ASSERT_TRUE(got == whole.Draw(*engine)) << "frame " << frame;
+    }
+    EXPECT_GE(unchanged, 10);
+}
+
+// A frame in which nothing changed draws nothing: a mark put on the output
+// stays; the next change draws only around what changed.
+TEST_F(RendererTest, AnUnchangedFrameDrawsNothing) {
+    Box(canvas, 0, 0, 100, 100, Color(0, 0, 1));
+    Node* moving = Box(canvas, 10, 10, 30, 30, Color(1, 0, 0));
+    Frame();
+    SDL_SetRenderDrawColor(platform->sdlRenderer(), 0, 255, 0, 255);
+    SDL_RenderDrawPoint(platform->sdlRenderer(), 90, 10);
+    SDL_RenderDrawPoint(platform->sdlRenderer(), 12, 80);
+    Frame();
+    EXPECT_FALSE(platform->renderer().stats().drew);
+    EXPECT_RGB(At(90, 10), (Rgb{0, 255, 0}));
+    moving->localPosition = {15, 12};
+    Frame();
+    EXPECT_TRUE(platform->renderer().stats().drew);
+    EXPECT_LT(platform->renderer().stats().pixels, 1000);
+    EXPECT_RGB(At(90, 10), (Rgb{0, 255, 0}));   // far from the change: kept
+    EXPECT_RGB(At(12, 80), (Rgb{0, 0, 255}));   // where it was: drawn again, the mark gone
+    EXPECT_RGB(At(33, 70), (Rgb{255, 0, 0}));   // where it is now
+    platform->renderer().Invalidate();
+    Frame();
+    EXPECT_RGB(At(90, 10), (Rgb{0, 0, 255}));   // drawn whole
+}
+
 }  // namespace
