@@ -4,8 +4,11 @@ BUILD_TYPE ?= Release
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 SEED       ?= 1
+WEB_BUILD  ?= build-web
+WEB_CACHE  ?= $(or $(QUIBBLY_WEB_CACHE),$(HOME)/.cache/quibbly-web)
+WEB_PORT   ?= 8765
 
-.PHONY: all deps configure build content test run asan bench fuzz soak clean web
+.PHONY: all deps configure build content test run asan bench fuzz soak clean web web-run bench-web
 
 all: build
 
@@ -22,7 +25,11 @@ build: configure
 content: build
 	@bash scripts/content.sh $(BUILD) $(SEED)
 
+# The browser tests run when the web build's libraries are cached on this
+# machine (the first `make web` builds them); CTest skips them otherwise.
 test: content
+	@if ls $(WEB_CACHE)/*/.complete >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	  else echo "test: the web build's libraries are not cached: the browser tests will be skipped"; fi
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: content
@@ -51,10 +58,19 @@ bench: content
 
 # The browser build into build-web/ (its libraries are built once per machine
 # into a cache outside the tree; see README). At most 3 jobs: the machine is shared.
-WEB_BUILD ?= build-web
 WEB_JOBS  ?= 3
+# With ccache, the game's compiles are cached beside the libraries: a fresh
+# clone's browser build (as in CI) takes about a minute instead of several.
+WEB_CCACHE = $(if $(shell command -v ccache),EM_COMPILER_WRAPPER=ccache CCACHE_DIR=$(WEB_CACHE)/ccache CCACHE_BASEDIR=$(CURDIR))
 web: content
-	@bash scripts/web.sh $(BUILD) $(WEB_BUILD) $(WEB_JOBS)
+	@$(WEB_CCACHE) bash scripts/web.sh $(BUILD) $(WEB_BUILD) $(WEB_JOBS)
+
+# The browser build served beside the content tree on loopback (README).
+web-run: web content
+	@bash scripts/web-run.sh $(BUILD) $(WEB_BUILD) $(WEB_PORT)
+
+bench-web: web content
+	@bash scripts/bench-web.sh $(BUILD) $(WEB_BUILD) $(BENCH_REPS)
 
 clean:
 	rm -rf build build-asan build-web

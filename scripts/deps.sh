@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   xvfb xauth nginx-light curl
-  clang
+  clang ccache
 )
 
 missing=()

@@ -38,11 +38,13 @@ Module['preRun'].push(function () {
 
 // The command line: the preloaded content, the data folder and the content
 // server (the page's own folder unless the page's address names another with
-// ?content=URL); ?set=KEY=VALUE passes settings as --set does.
+// ?content=URL); ?set=KEY=VALUE passes settings as --set does, ?seed=N the
+// random seed as --seed does (tests that need the same groups every run).
 if (!Module['arguments']) {
   var args = ['--assets', '/assets', '--data-dir', QUIBBLY_DATA];
   var query = new URLSearchParams(window.location.search);
   args.push('--content-url', query.get('content') || new URL('.', window.location.href).href);
   query.getAll('set').forEach(function (kv) { args.push('--set', kv); });
+  if (query.has('seed')) args.push('--seed', query.get('seed'));
   Module['arguments'] = args;
 }
