@@ -46,18 +46,6 @@ HttpRequest::~HttpRequest() {
     if (easy_) curl_easy_cleanup(easy_);
 }
 
-float HttpRequest::progress() const {
-    if (done_) return 1.0f;
-    if (!contentLength_ || *contentLength_ <= 0) return 0.0f;
-    return std::min(1.0f, float(double(body_.size()) / double(*contentLength_)));
-}
-
-bool HttpRequest::OverLimit(long long bytes) {
-    if (maxBodyBytes_ == 0 || bytes <= (long long)maxBodyBytes_) return false;
-    tooLarge_ = true;
-    return true;
-}
-
 size_t HttpRequest::OnBody(char* data, size_t size, size_t n, void* self) {
     auto* r = static_cast<HttpRequest*>(self);
     // Returning short makes curl stop the transfer with a write error.
@@ -100,14 +88,6 @@ void HttpRequest::Complete(CURLcode code, const std::string& message) {
     }
 }
 
-void HttpRequest::Abort() {
-    if (done_) return;
-    HttpClient* client = client_;
-    if (client) client->Detach(*this);
-    Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
-    if (client) client->Deliver(*this);
-}
-
 // ---- HttpClient ----
 
 HttpClient::HttpClient() {
@@ -124,17 +104,6 @@ HttpClient::~HttpClient() {
         r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
     }
     if (multi_) curl_multi_cleanup(multi_);
-}
-
-HttpClient& HttpClient::Get() {
-    static HttpClient client;
-    return client;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double timeoutSeconds) {
-    HttpLimits limits;
-    limits.timeoutSeconds = timeoutSeconds;
-    return Get(url, limits);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpLimits& limits) {

@@ -67,18 +67,6 @@ HttpRequest::~HttpRequest() {
     if (client_) client_->Detach(*this);
 }
 
-float HttpRequest::progress() const {
-    if (done_) return 1.0f;
-    if (!contentLength_ || *contentLength_ <= 0) return 0.0f;
-    return std::min(1.0f, float(double(body_.size()) / double(*contentLength_)));
-}
-
-bool HttpRequest::OverLimit(long long bytes) {
-    if (maxBodyBytes_ == 0 || bytes <= (long long)maxBodyBytes_) return false;
-    tooLarge_ = true;
-    return true;
-}
-
 void HttpRequest::Complete(CURLcode code, const std::string& message) {
     done_ = true;
     result_ = code;
@@ -92,14 +80,6 @@ void HttpRequest::Complete(CURLcode code, const std::string& message) {
     }
 }
 
-void HttpRequest::Abort() {
-    if (done_) return;
-    HttpClient* client = client_;
-    if (client) client->Detach(*this);
-    Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
-    if (client) client->Deliver(*this);
-}
-
 // ---- HttpClient ----
 
 HttpClient::HttpClient() = default;
@@ -110,17 +90,6 @@ HttpClient::~HttpClient() {
         Detach(*r);
         r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
     }
-}
-
-HttpClient& HttpClient::Get() {
-    static HttpClient client;
-    return client;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double timeoutSeconds) {
-    HttpLimits limits;
-    limits.timeoutSeconds = timeoutSeconds;
-    return Get(url, limits);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
