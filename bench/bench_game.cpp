@@ -9,6 +9,7 @@
 //    the pictures decoded ahead and without, against reading and decoding
 //    the level's two WebP files one after the other.
 // Needs build/assets (make content); the programs say so and stop otherwise.
+#include "BenchAssets.h"
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -41,14 +42,7 @@ namespace {
 
 constexpr int kW = 1080, kH = 1920;
 
-fs::path FindAssets() {
-    if (const char* env = std::getenv("QUIBBLY_ASSETS")) return env;
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    for (fs::path p : {exe.parent_path().parent_path() / "assets", fs::path("build/assets"), fs::path("assets")})
-        if (fs::exists(p / "settings.json")) return p;
-    return {};
-}
+using bench::FindAssets;
 
 struct Game {
     fs::path data;

@@ -2,6 +2,7 @@
 // pictures) through AssetsReader, from the download cache and from the
 // built-in copy, against reading and decoding the same two WebP files one
 // after the other with libwebp alone. Needs build/assets (make content).
+#include "BenchAssets.h"
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <cstdint>
@@ -23,14 +24,7 @@ namespace {
 
 constexpr int kLevel = 77;
 
-fs::path FindAssets() {
-    if (const char* env = std::getenv("QUIBBLY_ASSETS")) return env;
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    for (fs::path p : {exe.parent_path().parent_path() / "assets", fs::path("build/assets"), fs::path("assets")})
-        if (fs::exists(p / "settings.json")) return p;
-    return {};
-}
+using bench::FindAssets;
 
 void Write(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());

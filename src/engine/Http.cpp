@@ -3,6 +3,9 @@
 #include "engine/Http.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -35,6 +38,24 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double time
     HttpLimits limits;
     limits.timeoutSeconds = timeoutSeconds;
     return Get(url, limits);
+}
+
+void HttpClient::RunCallbacks() {
+    // Callbacks last, so one that starts, aborts or drops requests sees a settled
+    // client; whatever it completes is delivered at the next Poll.
+    auto ready = std::move(completed_);
+    completed_.clear();
+    for (auto& weak : ready) {
+        auto r = weak.lock();
+        if (!r || !r->onDone) continue;
+        auto callback = std::move(r->onDone);
+        r->onDone = nullptr;
+        try {
+            callback(*r);
+        } catch (const std::exception& e) {
+            LogError(std::string("http: callback for ") + r->url() + " threw: " + e.what());
+        }
+    }
 }
 
 }  // namespace engine

@@ -122,6 +122,8 @@ private:
     friend class HttpRequest;
     void Detach(HttpRequest& request);
     void Deliver(HttpRequest& request);
+    // The completed requests' callbacks, at the end of Poll.
+    void RunCallbacks();
 
     CURLM* multi_ = nullptr;
     std::unordered_map<CURL*, HttpRequest*> active_;

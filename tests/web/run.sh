@@ -16,4 +16,4 @@ command -v node >/dev/null || skip "no node on PATH"
 [ -n "${NGINX:-}" ] || [ -x /usr/sbin/nginx ] || skip "no nginx"
 
 export QUIBBLY_WEB_DIR=$web QUIBBLY_SERVER_DIR=$server QUIBBLY_SHOTS=${3:-}
-exec node --test --test-reporter=spec "$here/browser.test.mjs"
+exec node --test "$here/browser.test.mjs"

@@ -179,21 +179,7 @@ void HttpClient::Poll() {
         r->Complete(code, message);
         Deliver(*r);
     }
-    // Callbacks last, so one that starts, aborts or drops requests sees a settled
-    // client; whatever it completes is delivered at the next Poll.
-    auto ready = std::move(completed_);
-    completed_.clear();
-    for (auto& weak : ready) {
-        auto r = weak.lock();
-        if (!r || !r->onDone) continue;
-        auto callback = std::move(r->onDone);
-        r->onDone = nullptr;
-        try {
-            callback(*r);
-        } catch (const std::exception& e) {
-            LogError(std::string("http: callback for ") + r->url() + " threw: " + e.what());
-        }
-    }
+    RunCallbacks();
 }
 
 // The browser answers between frames only; there is nothing to wait on here.
