@@ -3,8 +3,9 @@
 # X server: the game (QUIBBLY_STARTUP_TRACE=1; the first frame showing its
 # loading screen) against the bare SDL2 window program
 # (bench/bare/bare_window.cpp), taken in turns in one run. Prints
-# the medians, their ratio and the game's own breakdown (the steps it logs and
-# the time spent in each kind of work).
+# the medians, their ratio and the game's own breakdown (the steps it logs,
+# the work it does on other threads meanwhile and the time spent in each kind
+# of work).
 # Usage: scripts/startup.sh [BUILD_DIR] [RUNS]   (default build, 9 runs)
 set -euo pipefail
 build=${1:-build}
@@ -99,6 +100,14 @@ done >"$work/steps"
 awk -F'\t' '!seen[$1]++ { print $1 }' "$work/steps" | while IFS= read -r step; do
   v=$(awk -F'\t' -v s="$step" '$1 == s { print $2 }' "$work/steps" | median)
   printf '  %-38s %8.2f\n' "$step" "$v"
+done
+echo "== work on other threads beside the steps (medians: ms; the steps hold only what the main thread waited)"
+for i in $(seq "$runs"); do
+  awk '$2 == "beside" { name = $4; for (k = 5; k <= NF; ++k) name = name " " $k; print name "\t" $3 }' "$work/game.$i"
+done >"$work/beside"
+awk -F'\t' '!seen[$1]++ { print $1 }' "$work/beside" | while IFS= read -r what; do
+  v=$(awk -F'\t' -v s="$what" '$1 == s { print $2 }' "$work/beside" | median)
+  printf '  %-38s %8.2f\n' "$what" "$v"
 done
 echo "== time in each kind of work on the main thread (medians: ms, times)"
 for i in $(seq "$runs"); do awk '$2 == "span" { print $3 "\t" $4 "\t" $5 }' "$work/game.$i"; done >"$work/spans"

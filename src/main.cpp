@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     for (auto& [k, v] : opt.sets) settings.Set(k, v);
     if (opt.testMode) settings.Set("test_mode", "1");
     if (opt.headless) settings.Set("headless", "1");
+    if (!opt.screenshotDir.empty()) settings.Set("screenshot_dir", opt.screenshotDir);
 
     fs::path data = opt.dataDir.empty() ? Resources::DefaultPersistentRoot() : fs::path(opt.dataDir);
     std::error_code ec;
@@ -147,16 +149,23 @@ int main(int argc, char** argv) {
     resources.SetResourcesRoot(assets);
     resources.SetPersistentRoot(data);
     platform::host::PrepareDataFolder(data);
-    if (!PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName)) {
-        // Playing on would lose every bit of progress without a word.
-        std::string why = "cannot open the preference store in " + data.string() + "; progress could not be saved";
-        if (!opt.headless) platform::ShowStartupError(why);
-        std::fprintf(stderr, "quibbly: %s\n", why.c_str());
-        std::exit(1);
-    }
-    startup::Mark("preference store");
-    if (std::string why; !state::AssetsReader::CheckBuiltInContent(why)) Fail(why);
-    startup::Mark("built-in content checked");
+    // The preference store and the built-in content are files alone: they
+    // are opened and checked while the window opens. Settings are not set
+    // again until the window is up.
+    struct Checked {
+        bool store = false, content = false;
+        std::string why;  // the built-in content's fault
+    };
+    auto checked = std::async(platform::host::BackgroundLaunch(), [&data] {
+        Checked c;
+        {
+            startup::Beside traced("preference store");
+            c.store = PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName);
+        }
+        startup::Beside traced("built-in content check");
+        c.content = c.store && state::AssetsReader::CheckBuiltInContent(c.why);
+        return c;
+    });
     // The loading screen's pictures decode while the window opens.
     if (!opt.headless) platform::PrefetchSprites(scenes::LoaderSprites());
 
@@ -171,11 +180,20 @@ int main(int argc, char** argv) {
     Engine engine(std::move(clock));
     if (opt.clock) LocalClock::Get().SetStart(*opt.clock, engine.clock().Now());
 
-    if (!opt.screenshotDir.empty()) settings.Set("screenshot_dir", opt.screenshotDir);
     auto platform = platform::Platform::Create(engine, opt.headless, settings.GetInt("window_width", 540),
                                                settings.GetInt("window_height", 960));
-    if (!platform) Fail(opt.headless ? "cannot create the offscreen renderer" : "cannot open a window");
     startup::Mark("platform");
+    Checked done = checked.get();
+    if (!done.store) {
+        // Playing on would lose every bit of progress without a word.
+        std::string why = "cannot open the preference store in " + data.string() + "; progress could not be saved";
+        if (!opt.headless) platform::ShowStartupError(why);
+        std::fprintf(stderr, "quibbly: %s\n", why.c_str());
+        std::exit(1);
+    }
+    if (!done.content) Fail(done.why);
+    startup::Mark("preference store and built-in content");
+    if (!platform) Fail(opt.headless ? "cannot create the offscreen renderer" : "cannot open a window");
     // Headless frames are drawn only when a shot asks for one, or each frame
     // when their hashes are written down. Nothing shows before the first
     // scene is up: those frames are not drawn.

@@ -92,6 +92,7 @@ private:
     std::vector<std::uint8_t> body_;
     std::optional<long long> contentLength_;
     std::size_t maxBodyBytes_ = 0;
+    HttpLimits limits_;  // kept while the request waits to start
     bool tooLarge_ = false;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
@@ -115,18 +116,22 @@ public:
     // Blocks up to `ms` milliseconds until a transfer has something to do (for
     // headless runs and tests that spin on Poll).
     void Wait(int ms);
-    std::size_t InFlight() const { return active_.size(); }
+    std::size_t InFlight() const { return active_.size() + waiting_.size(); }
     void CancelAll();
 
 private:
     friend class HttpRequest;
     void Detach(HttpRequest& request);
+    // The desktop's requests made while libcurl was still loading.
+    void Start(HttpRequest& request);
+    void StartWaiting();
     void Deliver(HttpRequest& request);
     // The completed requests' callbacks, at the end of Poll.
     void RunCallbacks();
 
     CURLM* multi_ = nullptr;
     std::unordered_map<CURL*, HttpRequest*> active_;
+    std::vector<HttpRequest*> waiting_;
     std::vector<std::weak_ptr<HttpRequest>> completed_;
 };
 

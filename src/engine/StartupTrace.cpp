@@ -78,6 +78,18 @@ Span::~Span() {
     }
 }
 
+// On the main thread the work is part of a step.
+Beside::Beside(const char* what) : what_(what) {
+    if (S().on && std::this_thread::get_id() != S().thread) start_ = Ms();
+}
+
+Beside::~Beside() {
+    auto& s = S();
+    if (!s.on || start_ < 0) return;
+    std::lock_guard lock(s.mutex);
+    if (s.on) std::fprintf(stderr, "startup: beside %.2f %s\n", Ms() - start_, what_);
+}
+
 void FirstFrame() {
     auto& s = S();
     if (!s.on) return;

@@ -25,6 +25,20 @@ private:
     const char* kind_;
     double start_ = -1;
 };
+// Work on another thread beside the steps: on destruction writes "startup:
+// beside MS WHAT", its own duration (the steps show only what the main
+// thread waited for it). Nothing on the main thread.
+class Beside {
+public:
+    explicit Beside(const char* what);
+    ~Beside();
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+
+private:
+    const char* what_;
+    double start_ = -1;
+};
 // The first frame is on screen: writes the totals and ends the trace.
 void FirstFrame();
 

@@ -1,18 +1,23 @@
 #include "platform/Audio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <system_error>
 #include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/StartupTrace.h"
+#include "platform/Mixer.h"
 
 namespace platform {
 
 namespace {
+// Called only once the device is open, so the library is there.
+const MixerApi& Mix() { return *Mixer(); }
+
 int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
 // Runs on the mixer's thread after every mixed block.
@@ -29,8 +34,45 @@ AudioDevice& AudioDevice::Get() {
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open() {
+    if (opening_.joinable()) Settle(true);
     if (open_) return true;
     FinishTeardown();
+    open_ = OpenDevice();
+    return open_;
+}
+
+void AudioDevice::OpenAhead() {
+    if (open_ || opening_.joinable()) return;
+    FinishTeardown();
+    opened_ = false;
+    try {
+        opening_ = std::thread([this] {
+            {
+                engine::startup::Beside traced("audio open");
+                openedOk_ = OpenDevice();
+            }
+            opened_ = true;
+        });
+    } catch (const std::system_error&) {
+        Open();
+    }
+}
+
+void AudioDevice::Settle(bool wait) {
+    if (!opening_.joinable() || (!wait && !opened_)) return;
+    opening_.join();
+    open_ = openedOk_;
+    // What was asked of the silent device meanwhile.
+    if (open_ && musicPlaying_) StartMusic();
+}
+
+// Touches nothing the main thread reads while the device is not open.
+bool AudioDevice::OpenDevice() {
+    std::string why;
+    if (!Mixer(&why)) {
+        engine::LogWarning("audio: SDL_mixer cannot be loaded, playing silently: " + why);
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             engine::LogWarning(std::string("audio: no audio device, playing silently: ") + SDL_GetError());
@@ -38,8 +80,8 @@ bool AudioDevice::Open() {
         }
         subsystem_ = true;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::LogWarning(std::string("audio: cannot open the mixer, playing silently: ") + Mix_GetError());
+    if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::LogWarning(std::string("audio: cannot open the mixer, playing silently: ") + SDL_GetError());
         // The driver SDL settled on loaded but has no device (ALSA without a
         // sound card). Its hot-plug thread sleeps 100 ms at a time and shutting
         // the driver down waits for it: that wait goes to another thread, so
@@ -56,28 +98,31 @@ bool AudioDevice::Open() {
         }
         return false;
     }
-    Mix_AllocateChannels(16);
+    Mix().AllocateChannels(16);
     // The mixer runs already: the blocks before the counter are a few
     // milliseconds of silence.
     SDL_LockAudio();
     mixedBytes_ = 0;
-    Mix_SetPostMix(CountMixed, &mixedBytes_);
+    Mix().SetPostMix(CountMixed, &mixedBytes_);
     SDL_UnlockAudio();
-    open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     engine::Log(std::string("audio: mixer open on ") + (driver ? driver : "?"));
     return true;
 }
 
 void AudioDevice::Close() {
+    if (opening_.joinable()) {
+        opening_.join();
+        open_ = openedOk_;
+    }
     if (open_) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (current_) Mix_FreeMusic(current_);
+        Mix().SetPostMix(nullptr, nullptr);
+        Mix().HaltChannel(-1);
+        Mix().HaltMusic();
+        if (current_) Mix().FreeMusic(current_);
         for (auto& [k, c] : chunks_)
-            if (c) Mix_FreeChunk(c);
-        Mix_CloseAudio();
+            if (c) Mix().FreeChunk(c);
+        Mix().CloseAudio();
     }
     current_ = nullptr;
     chunks_.clear();
@@ -111,24 +156,31 @@ bool AudioDevice::ClipExists(const std::string& clip) {
 
 bool AudioDevice::PlayMusic(const std::string& clip, float volume, bool loop) {
     if (!ClipExists(clip)) return false;
+    Settle();
     music_ = clip;
     musicVolume_ = volume;
+    musicLoop_ = loop;
     ++musicStarts_;
     if (!open_) {
         engine::Log("audio (silent): music " + clip + " at " + std::to_string(volume));
         musicPlaying_ = true;
         return true;
     }
-    Mix_HaltMusic();
-    if (current_) Mix_FreeMusic(current_);
-    current_ = Mix_LoadMUS(ClipPath(clip).c_str());
+    return StartMusic();
+}
+
+bool AudioDevice::StartMusic() {
+    const std::string& clip = music_;
+    Mix().HaltMusic();
+    if (current_) Mix().FreeMusic(current_);
+    current_ = Mix().LoadMUS(ClipPath(clip).c_str());
     if (!current_) {
-        engine::LogWarning("audio: cannot load music " + clip + ": " + Mix_GetError());
+        engine::LogWarning("audio: cannot load music " + clip + ": " + SDL_GetError());
         return false;
     }
-    Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(current_, loop ? -1 : 1) != 0) {
-        engine::LogWarning("audio: cannot play music " + clip + ": " + Mix_GetError());
+    Mix().VolumeMusic(MixVolume(musicVolume_));
+    if (Mix().PlayMusic(current_, musicLoop_ ? -1 : 1) != 0) {
+        engine::LogWarning("audio: cannot play music " + clip + ": " + SDL_GetError());
         return false;
     }
     musicPlaying_ = true;
@@ -136,23 +188,26 @@ bool AudioDevice::PlayMusic(const std::string& clip, float volume, bool loop) {
 }
 
 void AudioDevice::StopMusic() {
+    Settle();
     if (!open_) {
         if (musicPlaying_) engine::Log("audio (silent): music stopped");
     } else {
-        Mix_HaltMusic();
+        Mix().HaltMusic();
     }
     musicPlaying_ = false;
 }
 
-bool AudioDevice::MusicPlaying() const { return open_ ? Mix_PlayingMusic() != 0 : musicPlaying_; }
+bool AudioDevice::MusicPlaying() const { return open_ ? Mix().PlayingMusic() != 0 : musicPlaying_; }
 
 void AudioDevice::SetMusicVolume(float volume) {
+    Settle();
     musicVolume_ = volume;
-    if (open_) Mix_VolumeMusic(MixVolume(volume));
+    if (open_) Mix().VolumeMusic(MixVolume(volume));
 }
 
 bool AudioDevice::PlayEffect(const std::string& clip, float volume) {
     if (!ClipExists(clip)) return false;
+    Settle();
     ++effectCount_;
     lastEffect_ = clip;
     lastEffectVolume_ = volume;
@@ -161,16 +216,16 @@ bool AudioDevice::PlayEffect(const std::string& clip, float volume) {
         return true;
     }
     Mix_Chunk*& chunk = chunks_[clip];
-    if (!chunk) chunk = Mix_LoadWAV(ClipPath(clip).c_str());
+    if (!chunk) chunk = Mix().LoadWAV_RW(SDL_RWFromFile(ClipPath(clip).c_str(), "rb"), 1);
     if (!chunk) {
-        engine::LogWarning("audio: cannot load sound " + clip + ": " + Mix_GetError());
+        engine::LogWarning("audio: cannot load sound " + clip + ": " + SDL_GetError());
         return false;
     }
     // The channel's volume, set before the mixer can run it, so overlapping
     // plays of one clip keep their own volumes.
     SDL_LockAudio();
-    int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    int channel = Mix().PlayChannelTimed(-1, chunk, 0, -1);
+    if (channel >= 0) Mix().Volume(channel, MixVolume(volume));
     SDL_UnlockAudio();
     if (channel < 0) engine::Log("audio: no free channel for " + clip);
     return true;
@@ -183,7 +238,7 @@ nlohmann::json AudioDevice::Describe() const {
     j["driver"] = driver ? driver : "";
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (open_ && Mix_QuerySpec(&rate, &format, &channels)) {
+    if (open_ && Mix().QuerySpec(&rate, &format, &channels)) {
         j["rate"] = rate;
         j["channels"] = channels;
         j["bits"] = SDL_AUDIO_BITSIZE(format);

@@ -1,8 +1,9 @@
 #pragma once
 // Sound output: one looping music channel and overlapping one-shot effects,
-// through SDL_mixer. Without an audio device (headless runs, CI) every call
-// still succeeds: it is logged and nothing is heard. Clips are resource paths
-// under the assets root ("Audio/click" finds Audio/click.wav).
+// through SDL_mixer. Without an audio device (headless runs, CI) or the
+// library every call still succeeds: it is logged and nothing is heard. Clips
+// are resource paths under the assets root ("Audio/click" finds
+// Audio/click.wav).
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -23,6 +24,12 @@ public:
 
     // Opens the output device; false (logged) leaves the device silent.
     bool Open();
+    // Opens it on another thread, so that a window's start goes on meanwhile:
+    // until then the device is silent, and music asked for in the meantime
+    // starts once it is open. Open, Close and dumps wait for it.
+    void OpenAhead();
+    // Takes the device over once opened ahead; the frame loop calls it.
+    void Settle(bool wait = false);
     void Close();
     bool silent() const { return !open_; }
 
@@ -52,6 +59,9 @@ public:
 private:
     AudioDevice() = default;
     bool ClipExists(const std::string& clip);
+    // The opening itself, on whichever thread: true when the mixer is open.
+    bool OpenDevice();
+    bool StartMusic();
     // Waits for a failed open's driver shutdown and drops the subsystem.
     void FinishTeardown();
     std::string ClipPath(const std::string& clip);
@@ -59,12 +69,16 @@ private:
     bool open_ = false;
     bool subsystem_ = false;
     std::thread teardown_;  // shuts a driver down that had no device
+    std::thread opening_;   // OpenAhead's
+    std::atomic<bool> opened_ = false;  // set by opening_ when done
+    bool openedOk_ = false;
     Mix_Music* current_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, bool> missingReported_;
     std::string music_;
     float musicVolume_ = 1;
     bool musicPlaying_ = false;  // what the silent device pretends
+    bool musicLoop_ = true;
     int musicStarts_ = 0;
     int effectCount_ = 0;
     std::string lastEffect_;

@@ -25,6 +25,12 @@ void PrepareDataFolder(const std::filesystem::path& data);
 // opener; false (logged) when none could take it.
 bool OpenAddress(const std::string& url);
 
+// Starts opening the network library on another thread (the desktop build
+// loads it at run time; the browser links it): requests made meanwhile start
+// once it is there. Loading it beside the window's making would slow that
+// down (it loads libraries itself): it comes after the renderer.
+void LoadLibrariesAhead();
+
 // How work meant for another thread is launched: std::launch::async on the
 // desktop; deferred in the browser, which has no threads (the work runs when
 // its result is first asked for).

@@ -1,7 +1,6 @@
 #include "platform/Platform.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,8 @@
 #include "engine/Settings.h"
 #include "engine/StartupTrace.h"
 #include "platform/Audio.h"
+#include "platform/Host.h"
+#include "platform/ImageFiles.h"
 #include "platform/MemoryReport.h"
 #include "platform/Renderer.h"
 
@@ -121,7 +122,15 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     engine::startup::Mark("renderer");
     // Headless runs stay silent unless asked; then the mixer opens on the
     // driver SDL picks (SDL_AUDIODRIVER=disk writes the output to a file).
-    if (!headless || engine::Settings::Get().GetBool("headless_audio")) {
+    // A window's device opens while its first frames are made, and the
+    // network library loads: the frames would wait for them otherwise.
+    if (!headless) {
+        // Both threads start before either loads anything: a thread cannot
+        // start while another loads a library.
+        host::LoadLibrariesAhead();
+        p->audioTried_ = true;
+        AudioDevice::Get().OpenAhead();
+    } else if (engine::Settings::Get().GetBool("headless_audio")) {
         p->audioTried_ = true;
         AudioDevice::Get().Open();
     }
@@ -209,6 +218,7 @@ engine::Vec2 Platform::ToWorld(float wx, float wy) const {
 
 void Platform::PumpEvents() {
     if (!window_) return;
+    AudioDevice::Get().Settle();
     using T = engine::InputEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -343,6 +353,7 @@ bool Platform::Screenshot(const std::string& pngPath) {
     engine::Vec2 size = outputSize();
     int w = int(size.x), h = int(size.y);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string why;
     bool ok = shot && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // The frame is opaque; back buffers may leave alpha undefined.
@@ -353,9 +364,9 @@ bool Platform::Screenshot(const std::string& pngPath) {
         std::error_code ec;
         auto parent = std::filesystem::path(pngPath).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+        ok = WritePng(shot, pngPath, why);
     }
-    if (!ok) engine::LogError("screenshot " + pngPath + " failed: " + SDL_GetError());
+    if (!ok) engine::LogError("screenshot " + pngPath + " failed: " + (why.empty() ? SDL_GetError() : why));
     else engine::Log("screenshot " + pngPath);
     if (shot) SDL_FreeSurface(shot);
     if (window_) SDL_RenderPresent(sdl_);
@@ -437,7 +448,10 @@ void RegisterScriptCommands() {
                                },
                                1});
         });
-    engine::ScriptRunner::AddDumpProvider("audio", [](nlohmann::json& j) { j["audio"] = AudioDevice::Get().Describe(); });
+    engine::ScriptRunner::AddDumpProvider("audio", [](nlohmann::json& j) {
+        AudioDevice::Get().Settle(true);
+        j["audio"] = AudioDevice::Get().Describe();
+    });
     engine::ScriptRunner::AddDumpProvider("memory", DescribeMemory);
     engine::ScriptRunner::AddDumpProvider("render", [](nlohmann::json& j) {
         Platform* p = Platform::current();

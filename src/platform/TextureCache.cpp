@@ -1,7 +1,6 @@
 #include "platform/TextureCache.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "platform/Host.h"
+#include "platform/ImageFiles.h"
 #include "engine/MemoryCounters.h"
 #include "engine/Resources.h"
 #include "engine/StartupTrace.h"
@@ -135,7 +135,7 @@ SDL_Surface* LoadImageSurface(const std::string& path) {
     if (IsWebp(*bytes) || EndsWith(path, ".webp")) return DecodeWebp(*bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = ReadImage(rw);
     if (!s) return nullptr;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);

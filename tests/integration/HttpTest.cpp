@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/desktop/Curl.h"
 #include "support/LoopbackServer.h"
 
 using engine::HttpClient;
@@ -64,6 +65,25 @@ TEST_F(HttpTest, GetDeliversBodyAndLength) {
     client_.Poll();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(r.use_count(), 1);
+}
+
+// A window loads libcurl on another thread: requests made meanwhile wait for
+// it without holding the frame up, then run as any other; one aborted or
+// dropped while waiting never goes out.
+TEST_F(HttpTest, RequestsMadeWhileTheLibraryLoadsStartOnceItIsThere) {
+    server_.SetRoute("/a", Route{200, "first"});
+    engine::desktop::LoadCurlAhead();
+    auto a = client_.Get(server_.Url("/a"));
+    auto aborted = client_.Get(server_.Url("/a"));
+    client_.Get(server_.Url("/a")).reset();
+    EXPECT_EQ(client_.InFlight(), 2u);
+    aborted->Abort();
+    EXPECT_TRUE(aborted->isNetworkError());
+    ASSERT_TRUE(Finish(a));
+    EXPECT_EQ(a->responseCode(), 200);
+    EXPECT_EQ(a->text(), "first");
+    EXPECT_EQ(server_.Hits("/a"), 1);
+    EXPECT_EQ(client_.InFlight(), 0u);
 }
 
 TEST_F(HttpTest, BodyWithoutLengthHeader) {

@@ -4,21 +4,28 @@
 #include <cctype>
 #include <charconv>
 #include <exception>
-#include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "engine/Log.h"
+#include "engine/desktop/Curl.h"
 
 namespace engine {
 namespace {
 
-// Once per process and never cleaned up: curl_global_cleanup is not safe while
-// anything else in the process might still use curl, and the OS frees it anyway.
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) LogError("http: curl_global_init failed");
-    });
+using desktop::Curl;
+
+// libcurl, loaded by the first request; without it every request fails as a
+// network error, as when offline.
+const desktop::CurlApi* Network() {
+    std::string why;
+    const desktop::CurlApi* api = Curl(&why);
+    static bool reported = false;
+    if (!api && !reported) {
+        reported = true;
+        LogWarning("http: libcurl cannot be loaded, playing without network: " + why);
+    }
+    return api;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -43,7 +50,7 @@ HttpRequest::HttpRequest(Key, std::string url) : url_(std::move(url)) {}
 
 HttpRequest::~HttpRequest() {
     if (client_) client_->Detach(*this);
-    if (easy_) curl_easy_cleanup(easy_);
+    if (easy_) Curl()->easy_cleanup(easy_);
 }
 
 size_t HttpRequest::OnBody(char* data, size_t size, size_t n, void* self) {
@@ -76,13 +83,14 @@ size_t HttpRequest::OnHeader(char* data, size_t size, size_t n, void* self) {
 void HttpRequest::Complete(CURLcode code, const std::string& message) {
     done_ = true;
     result_ = code;
-    if (easy_ && code == CURLE_OK) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
+    if (easy_ && code == CURLE_OK) Curl()->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
     if (code != CURLE_OK) {
         responseCode_ = 0;
         error_ = !message.empty() ? message
                  : tooLarge_      ? "body larger than " + std::to_string(maxBodyBytes_) + " bytes"
                  : errorBuffer_[0] ? errorBuffer_
-                                   : curl_easy_strerror(code);
+                 : Curl()          ? Curl()->easy_strerror(code)
+                                   : "CURL error " + std::to_string(int(code));
     } else if (responseCode_ >= 400) {
         error_ = !statusLine_.empty() ? statusLine_ : "HTTP " + std::to_string(responseCode_);
     }
@@ -90,81 +98,120 @@ void HttpRequest::Complete(CURLcode code, const std::string& message) {
 
 // ---- HttpClient ----
 
-HttpClient::HttpClient() {
-    GlobalInit();
-    multi_ = curl_multi_init();
-    if (!multi_) LogError("http: curl_multi_init failed");
-}
+// The multi handle comes with the first request: a start that makes none
+// never waits for libcurl.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     // Requests may outlive the client (they are shared); cut them loose first.
+    for (HttpRequest* r : std::exchange(waiting_, {})) {
+        r->client_ = nullptr;
+        r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
+    }
     while (!active_.empty()) {
         HttpRequest* r = active_.begin()->second;
         Detach(*r);
         r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
     }
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) Curl()->multi_cleanup(multi_);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
     auto r = std::make_shared<HttpRequest>(HttpRequest::Key{}, url);
-    r->easy_ = curl_easy_init();
-    if (!multi_ || !r->easy_) {
-        r->Complete(CURLE_FAILED_INIT, "cannot start request");
-        Deliver(*r);
+    r->limits_ = limits;
+    // libcurl still loading on another thread: the request starts at the
+    // first Poll that finds it there, instead of the frame waiting for it.
+    if (desktop::CurlLoading()) {
+        r->client_ = this;
+        waiting_.push_back(r.get());
         return r;
     }
+    Start(*r);
+    return r;
+}
+
+void HttpClient::Start(HttpRequest& request) {
+    HttpRequest* r = &request;
+    const HttpLimits& limits = r->limits_;
+    const std::string& url = r->url();
+    const desktop::CurlApi* curl = Network();
+    if (curl && !multi_) {
+        multi_ = curl->multi_init();
+        if (!multi_) LogError("http: curl_multi_init failed");
+    }
+    if (curl && multi_) r->easy_ = curl->easy_init();
+    if (!r->easy_) {
+        r->Complete(CURLE_FAILED_INIT, curl ? "cannot start request" : "no network library");
+        Deliver(*r);
+        return;
+    }
     CURL* e = r->easy_;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer_);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    auto set = curl->easy_setopt;
+    set(e, CURLOPT_URL, url.c_str());
+    set(e, CURLOPT_HTTPGET, 1L);
+    set(e, CURLOPT_NOSIGNAL, 1L);
+    set(e, CURLOPT_ERRORBUFFER, r->errorBuffer_);
+    set(e, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
+    set(e, CURLOPT_WRITEDATA, r);
+    set(e, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
+    set(e, CURLOPT_HEADERDATA, r);
+    set(e, CURLOPT_FOLLOWLOCATION, 1L);
+    set(e, CURLOPT_MAXREDIRS, 10L);
     // URLs come from the content server; a redirect must not reach local files.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Quibbly/1.0");
-    if (limits.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.timeoutSeconds * 1000.0 + 0.5));
+    set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_USERAGENT, "Quibbly/1.0");
+    if (limits.timeoutSeconds > 0) set(e, CURLOPT_TIMEOUT_MS, long(limits.timeoutSeconds * 1000.0 + 0.5));
     if (limits.stallSeconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+        set(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     }
     r->maxBodyBytes_ = limits.maxBodyBytes;
 
-    CURLMcode mc = curl_multi_add_handle(multi_, e);
+    CURLMcode mc = curl->multi_add_handle(multi_, e);
     if (mc != CURLM_OK) {
-        r->Complete(CURLE_FAILED_INIT, curl_multi_strerror(mc));
+        r->Complete(CURLE_FAILED_INIT, curl->multi_strerror(mc));
         Deliver(*r);
-        return r;
+        return;
     }
     r->client_ = this;
-    active_[e] = r.get();
-    return r;
+    active_[e] = r;
 }
 
 void HttpClient::Detach(HttpRequest& r) {
     if (r.client_ != this) return;
-    curl_multi_remove_handle(multi_, r.easy_);
+    if (auto it = std::find(waiting_.begin(), waiting_.end(), &r); it != waiting_.end()) {
+        waiting_.erase(it);
+        r.client_ = nullptr;
+        return;
+    }
+    Curl()->multi_remove_handle(multi_, r.easy_);
     active_.erase(r.easy_);
     r.client_ = nullptr;
 }
 
 void HttpClient::Deliver(HttpRequest& r) { completed_.push_back(r.weak_from_this()); }
 
+void HttpClient::StartWaiting() {
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (HttpRequest* r : waiting) {
+        r->client_ = nullptr;
+        Start(*r);
+    }
+}
+
 void HttpClient::Poll() {
+    if (!waiting_.empty() && !desktop::CurlLoading()) StartWaiting();
     if (multi_ && !active_.empty()) {
+        const desktop::CurlApi* curl = Curl();
         int running = 0;
-        CURLMcode mc = curl_multi_perform(multi_, &running);
-        if (mc != CURLM_OK) LogError(std::string("http: ") + curl_multi_strerror(mc));
+        CURLMcode mc = curl->multi_perform(multi_, &running);
+        if (mc != CURLM_OK) LogError(std::string("http: ") + curl->multi_strerror(mc));
         // Collect first, finish after: the message pointers die with their handles.
         std::vector<std::pair<CURL*, CURLcode>> finished;
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
+        while (CURLMsg* msg = curl->multi_info_read(multi_, &left))
             if (msg->msg == CURLMSG_DONE) finished.emplace_back(msg->easy_handle, msg->data.result);
         for (auto [easy, code] : finished) {
             auto it = active_.find(easy);
@@ -179,14 +226,19 @@ void HttpClient::Poll() {
 }
 
 void HttpClient::Wait(int ms) {
-    if (!multi_ || ms <= 0) return;
+    if (ms <= 0) return;
+    if (!waiting_.empty()) {
+        // Something to do once the library is there.
+        Curl();
+        return;
+    }
+    if (!multi_) return;
     if (active_.empty() || !completed_.empty()) return;
-    curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+    Curl()->multi_poll(multi_, nullptr, 0, ms, nullptr);
 }
 
 void HttpClient::CancelAll() {
-    std::vector<HttpRequest*> all;
-    all.reserve(active_.size());
+    std::vector<HttpRequest*> all(waiting_.begin(), waiting_.end());
     for (auto& [easy, r] : active_) all.push_back(r);
     for (HttpRequest* r : all) r->Abort();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/desktop/Curl.h"
 
 extern char** environ;
 
@@ -49,6 +50,8 @@ bool OpenAddress(const std::string& url) {
     }).detach();
     return true;
 }
+
+void LoadLibrariesAhead() { engine::desktop::LoadCurlAhead(); }
 
 std::launch BackgroundLaunch() { return std::launch::async; }
 

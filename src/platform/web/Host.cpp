@@ -71,6 +71,9 @@ bool OpenAddress(const std::string& url) {
     return true;
 }
 
+// Linked in: nothing to open.
+void LoadLibrariesAhead() {}
+
 std::launch BackgroundLaunch() { return std::launch::deferred; }
 
 }  // namespace platform::host

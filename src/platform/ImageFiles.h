@@ -1,0 +1,19 @@
+#pragma once
+// PNG and JPEG pictures through SDL_image (WebP goes to libwebp directly).
+// The desktop build opens the library and its codecs at run time, ahead of
+// need on another thread; the browser build links it. Any thread.
+#include <string>
+
+struct SDL_RWops;
+struct SDL_Surface;
+
+namespace platform {
+
+// Decodes a picture and closes `rw`; null when it cannot be read or the
+// library is missing (that reason logged once).
+SDL_Surface* ReadImage(SDL_RWops* rw);
+// Writes `surface` as a PNG; false with the reason (SDL_GetError's or the
+// loader's) in `why`.
+bool WritePng(SDL_Surface* surface, const std::string& path, std::string& why);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// The functions of SDL_mixer the audio device calls. The desktop build opens
+// the library (and its thirty decoder libraries) at run time, ahead of need
+// on another thread; the browser build links it and calls it directly.
+#include <SDL2/SDL_mixer.h>
+
+#include <string>
+
+namespace platform {
+
+struct MixerApi {
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_QuerySpec) QuerySpec;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_SetPostMix) SetPostMix;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_Volume) Volume;
+    decltype(&Mix_LoadMUS) LoadMUS;
+    decltype(&Mix_FreeMusic) FreeMusic;
+    decltype(&Mix_PlayMusic) PlayMusic;
+    decltype(&Mix_HaltMusic) HaltMusic;
+    decltype(&Mix_PlayingMusic) PlayingMusic;
+    decltype(&Mix_VolumeMusic) VolumeMusic;
+};
+
+// The library's functions, loaded once; null when it cannot be loaded, with
+// the reason in `why` (when given).
+const MixerApi* Mixer(std::string* why = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The libraries the game opens at run time (network, sound, PNG and JPEG)
+// made unloadable: an unreadable file of the same name found first on the
+// library path. The game says which and why, and plays on without that
+// service, headless and in a window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/HeadlessGame.h"
+#include "support/Xvfb.h"
+
+namespace fs = std::filesystem;
+using testsupport::HeadlessGame;
+
+namespace {
+
+struct Broken {
+    const char* soname;
+    const char* logged;  // what the game says without it
+};
+
+const std::vector<Broken> kBroken = {
+    {"libcurl.so.4", "http: libcurl cannot be loaded, playing without network: "},
+    {"libSDL2_mixer-2.0.so.0", "audio: SDL_mixer cannot be loaded, playing silently: "},
+    {"libSDL2_image-2.0.so.0", "image: SDL_image cannot be loaded, PNG and JPEG pictures cannot be read: "},
+};
+
+// A folder of empty files named after `libs`, for LD_LIBRARY_PATH.
+std::string BrokenLibraries(const HeadlessGame& run, const std::vector<Broken>& libs) {
+    fs::path dir = run.dir() / "lib";
+    fs::create_directories(dir);
+    for (const Broken& b : libs) std::ofstream(dir / b.soname);
+    return "LD_LIBRARY_PATH=" + dir.string();
+}
+
+// Headless frames are not drawn, so no picture is read: pictures need a window.
+TEST(RunTimeLibraries, WithoutNetworkOrSoundTheGamePlaysOn) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
+    for (const Broken& broken : {kBroken[0], kBroken[1]}) {
+        SCOPED_TRACE(broken.soname);
+        HeadlessGame run("runtime_lib");
+        std::vector<std::string> env = {BrokenLibraries(run, {broken}), "SDL_AUDIODRIVER=disk",
+                                        "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()};
+        ASSERT_EQ(run.PlayText("wait 8\ndump played.json\n", {"--set", "headless_audio=1"}, env), 0) << run.Out();
+        std::string log = run.Log();
+        EXPECT_NE(log.find(std::string(broken.logged) + (run.dir() / "lib" / broken.soname).string()),
+                  std::string::npos)
+            << log;
+        for (const Broken& other : kBroken) {
+            if (other.soname == broken.soname) continue;
+            EXPECT_EQ(log.find(other.logged), std::string::npos) << other.soname;
+        }
+        // The loading screen gave way to the first level.
+        nlohmann::json played = run.Dump("played");
+        EXPECT_EQ(played["scene"], "Game_1") << played.dump();
+        // Sound needs its library only: the disk device opens without the others.
+        EXPECT_EQ(played["audio"]["open"], broken.soname != std::string("libSDL2_mixer-2.0.so.0"));
+    }
+}
+
+// In a window the network and sound libraries load on other threads while the
+// first frames are made, and pictures are read; without any of the three the
+// window opens and the game runs all the same.
+TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
+    if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    testsupport::XvfbDisplay xvfb;
+    ASSERT_TRUE(xvfb.Start());
+    xvfb.UseForSdl();
+    HeadlessGame run("runtime_lib_window");
+    ASSERT_EQ(run.PlayWindowed({"--frames", "60", "--content-url", "http://127.0.0.1:9/"},
+                               {BrokenLibraries(run, kBroken), "SDL_AUDIODRIVER=disk",
+                                "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
+              0)
+        << run.Out();
+    std::string log = run.Log();
+    EXPECT_NE(log.find("platform: window 540x960"), std::string::npos) << log;
+    for (const Broken& b : kBroken) EXPECT_NE(log.find(b.logged), std::string::npos) << b.soname;
+    EXPECT_NE(log.find("Download Error:no network library"), std::string::npos) << log;
+}
+
+}  // namespace
