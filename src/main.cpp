@@ -150,24 +150,25 @@ int main(int argc, char** argv) {
     resources.SetPersistentRoot(data);
     platform::host::PrepareDataFolder(data);
     // The preference store and the built-in content are files alone: they
-    // are opened and checked while the window opens. Settings are not set
-    // again until the window is up.
+    // are opened and checked while the window opens. Until they are, nothing
+    // reads the store and no setting changes.
     struct Checked {
         bool store = false, content = false;
         std::string why;  // the built-in content's fault
     };
-    auto checked = std::async(platform::host::BackgroundLaunch(), [&data] {
+    auto checked = std::async(platform::host::BackgroundLaunch(), [&data, window = !opt.headless] {
         Checked c;
         {
             startup::Beside traced("preference store");
             c.store = PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName);
         }
+        // The loading screen's pictures (of the player's theme) decode while
+        // the window opens.
+        if (c.store && window) platform::PrefetchSprites(scenes::LoaderSprites());
         startup::Beside traced("built-in content check");
         c.content = c.store && state::AssetsReader::CheckBuiltInContent(c.why);
         return c;
     });
-    // The loading screen's pictures decode while the window opens.
-    if (!opt.headless) platform::PrefetchSprites(scenes::LoaderSprites());
 
     Random::Get().Seed(opt.seed.value_or(opt.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
