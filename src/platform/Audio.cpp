@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"

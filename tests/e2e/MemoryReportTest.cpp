@@ -45,12 +45,14 @@ TEST(MemoryReport, AScriptedWindowRunTracesItsStartAndCountsWhatItDrew) {
     ASSERT_EQ(run.PlayWindowed({"--script", (run.dir() / "w.txt").string()}, {"QUIBBLY_STARTUP_TRACE=1"}), 0)
         << run.Out();
 
-    // Every step once, in the order of the start, up to the first frame only.
-    std::vector<std::string> want = {"main", "settings and log", "preference store", "built-in content checked",
-                                     "video", "window", "renderer", "audio", "platform", "scenes registered",
+    // Every step once, in the order of the start, up to the first frame only;
+    // the store and the content check run beside the window's making.
+    std::vector<std::string> want = {"main", "settings and log", "video", "window", "renderer", "audio", "platform",
+                                     "preference store and built-in content", "scenes registered",
                                      "first frame drawn", "first frame"};
     EXPECT_EQ(Marks(run.Out()), want) << run.Out();
-    for (const char* line : {"startup: span textures ", "startup: epoch origin ", "startup: epoch first-frame "})
+    for (const char* line : {"startup: span textures ", "startup: beside ", "startup: epoch origin ",
+                             "startup: epoch first-frame "})
         EXPECT_NE(run.Out().find(line), std::string::npos) << line << "\n" << run.Out();
 
     json d = run.Dump("w");
