@@ -122,14 +122,13 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     engine::startup::Mark("renderer");
     // Headless runs stay silent unless asked; then the mixer opens on the
     // driver SDL picks (SDL_AUDIODRIVER=disk writes the output to a file).
-    // A window's device opens while its first frames are made, and the
-    // network library loads: the frames would wait for them otherwise.
+    // A window's device opens and the network library loads on threads of
+    // their own once the first frame is shown (Render): before it, the
+    // loader's lock they hold would hold up each thread the first scene starts.
     if (!headless) {
-        // Both threads start before either loads anything: a thread cannot
-        // start while another loads a library.
-        host::LoadLibrariesAhead();
+        host::HoldLibraries();
         p->audioTried_ = true;
-        AudioDevice::Get().OpenAhead();
+        p->loadAhead_ = true;
     } else if (engine::Settings::Get().GetBool("headless_audio")) {
         p->audioTried_ = true;
         AudioDevice::Get().Open();
@@ -311,6 +310,13 @@ void Platform::Render() {
     if (drew || showPending_) SDL_RenderPresent(sdl_);
     showPending_ = false;
     if (first) engine::startup::FirstFrame();
+    if (loadAhead_ && drew) {
+        loadAhead_ = false;
+        // Both threads start before either loads anything: a thread cannot
+        // start while another loads a library.
+        host::LoadLibrariesAhead();
+        AudioDevice::Get().OpenAhead();
+    }
     if (frameHashes_) HashFrame();
 }
 

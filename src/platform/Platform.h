@@ -77,6 +77,7 @@ private:
     std::string rendererName_;
     bool videoInit_ = false;
     bool audioTried_ = false;  // closed with the platform, opened or not
+    bool loadAhead_ = false;   // the audio device and libraries, after the first frame shown
     Platform* previous_ = nullptr;
     bool showPending_ = false;  // the window must be shown again though nothing changed
     std::FILE* frameHashes_ = nullptr;

@@ -43,6 +43,8 @@ const CurlApi* Curl(std::string* why) { return loading.Ready(why) ? &api : nullp
 
 void LoadCurlAhead() { loading.LoadAhead(); }
 
+void HoldCurl() { loading.Hold(); }
+
 bool CurlLoading() { return loading.Loading(); }
 
 }  // namespace engine::desktop

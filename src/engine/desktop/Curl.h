@@ -29,6 +29,9 @@ struct CurlApi {
 const CurlApi* Curl(std::string* why = nullptr);
 // Loads it on another thread; until done CurlLoading() holds.
 void LoadCurlAhead();
+// CurlLoading() holds from now until LoadCurlAhead's load is done: requests
+// wait for it instead of loading it on the calling thread.
+void HoldCurl();
 bool CurlLoading();
 
 }  // namespace engine::desktop

@@ -44,6 +44,7 @@ bool LibraryLoad::Ready(std::string* why) {
 }
 
 void LibraryLoad::LoadAhead() {
+    held_ = false;
     if (ahead_.joinable() || done_) return;
     try {
         ahead_ = std::thread([this] { Ready(); });

@@ -48,7 +48,10 @@ public:
     // Starts the load on its own thread; Loading() holds until it is done.
     // Main thread only.
     void LoadAhead();
-    bool Loading() const { return ahead_.joinable() && !done_; }
+    // Loading() holds from now until LoadAhead has started and finished, so
+    // that callers wait for the load rather than make it themselves.
+    void Hold() { held_ = !done_; }
+    bool Loading() const { return held_ || (ahead_.joinable() && !done_); }
 
 private:
     const char* what_;
@@ -57,6 +60,7 @@ private:
     bool ok_ = false;
     std::string why_;
     std::atomic<bool> done_ = false;
+    bool held_ = false;  // main thread only
     std::thread ahead_;
 };
 

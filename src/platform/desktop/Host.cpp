@@ -53,6 +53,8 @@ bool OpenAddress(const std::string& url) {
 
 void LoadLibrariesAhead() { engine::desktop::LoadCurlAhead(); }
 
+void HoldLibraries() { engine::desktop::HoldCurl(); }
+
 std::launch BackgroundLaunch() { return std::launch::async; }
 
 }  // namespace platform::host

@@ -73,6 +73,7 @@ bool OpenAddress(const std::string& url) {
 
 // Linked in: nothing to open.
 void LoadLibrariesAhead() {}
+void HoldLibraries() {}
 
 std::launch BackgroundLaunch() { return std::launch::deferred; }
 
