@@ -21,16 +21,22 @@ namespace platform {
 struct FontLibrary::Face {
     std::string path;
     int index = 0;
-    TTF_Font* probe = nullptr;  // coverage queries only
-    std::map<int, TTF_Font*> sizes;  // (px << 8 | outline) -> font
+    TTF_Font* probe = nullptr;  // for coverage, which no size changes: the unoutlined font
+    // One open font for each outline width, set to each size as it is asked
+    // for: every open font holds a whole face of its own (its tables and the
+    // shaper's copies of them), while texts rasterise once and are kept.
+    struct Sized {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
+    std::map<int, Sized> fonts;  // by outline width
     std::unordered_map<char32_t, bool> coverage;
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
     hb_font_t* hbFont = nullptr;
 
     ~Face() {
-        for (auto& [k, f] : sizes) TTF_CloseFont(f);
-        if (probe) TTF_CloseFont(probe);
+        for (auto& [k, f] : fonts) TTF_CloseFont(f.font);
         if (hbFont) hb_font_destroy(hbFont);
         if (hbFace) hb_face_destroy(hbFace);
         if (blob) hb_blob_destroy(blob);
@@ -116,7 +122,7 @@ int FontLibrary::openFaces() const {
 int FontLibrary::openSizes() const {
     int n = 0;
     for (auto& [key, face] : faces_)
-        if (face) n += int(face->sizes.size());
+        if (face) n += int(face->fonts.size());
     return n;
 }
 
@@ -252,6 +258,7 @@ FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& want) {
     face->path = path;
     face->index = want.index;
     face->probe = probe;
+    face->fonts[0] = {probe, 24};
     Face* raw = face.get();
     faces_[key] = std::move(face);
     return raw;
@@ -377,8 +384,17 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     Face* f = s->faces[size_t(face)];
     px = std::clamp(px, 1, 1024);
     outline = std::clamp(outline, 0, 255);
-    int key = (px << 8) | outline;
-    if (auto it = f->sizes.find(key); it != f->sizes.end()) return it->second;
+    if (auto it = f->fonts.find(outline); it != f->fonts.end()) {
+        Face::Sized& sized = it->second;
+        if (sized.px != px) {
+            if (TTF_SetFontSize(sized.font, px) != 0) {
+                engine::LogWarning("fonts: cannot size " + f->path + " to " + std::to_string(px) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            sized.px = px;
+        }
+        return sized.font;
+    }
     engine::startup::Span span("fonts");
     TTF_Font* font = TTF_OpenFontIndex(f->path.c_str(), px, f->index);
     if (!font) {
@@ -386,7 +402,7 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
         return nullptr;
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    f->sizes[key] = font;
+    f->fonts[outline] = {font, px};
     return font;
 }
 

@@ -52,13 +52,14 @@ public:
     int FaceFor(const std::string& slot, char32_t cp);
     // Splits text into runs of one face and one script.
     std::vector<TextRun> Segment(const std::string& slot, std::u32string_view text);
-    // The face at a pixel size (and outline width), or null.
+    // The face at a pixel size (and outline width), or null. One font serves
+    // every size of a face and outline width: it keeps the size of the last call.
     TTF_Font* Font(const std::string& slot, int face, int px, int outline = 0);
     // Shapes each run of the text with HarfBuzz and counts the glyphs that come
     // out as .notdef; -1 when the slot has no usable face.
     int MissingGlyphs(const std::string& slot, std::string_view utf8);
 
-    // Open faces and open sizes of them, for the memory report.
+    // Open faces and open fonts of them (one for each outline width), for the memory report.
     int openFaces() const;
     int openSizes() const;
 

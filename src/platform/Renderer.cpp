@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/MemoryCounters.h"
 #include "engine/Log.h"
 #include "engine/Particles.h"
 #include "engine/UI.h"
@@ -22,6 +23,12 @@ using engine::Rect;
 using engine::Vec2;
 
 namespace {
+
+// The pixels of the text textures, at four bytes a pixel.
+engine::memory::Counter& TextBytes() {
+    static engine::memory::Counter& c = engine::memory::Get("text");
+    return c;
+}
 
 std::map<std::string, OverlayDraw>& Overlays() {
     static std::map<std::string, OverlayDraw> overlays;
@@ -236,10 +243,7 @@ Renderer::~Renderer() {
     layers_.clear();
     for (auto& [k, t] : outputFormat_) SDL_DestroyTexture(t);
     outputFormat_.clear();
-    for (auto& [k, e] : textCache_) {
-        if (e.fill) SDL_DestroyTexture(e.fill);
-        if (e.outline) SDL_DestroyTexture(e.outline);
-    }
+    for (auto& [k, e] : textCache_) DestroyText(e);
     scaled_.Clear();
     textures_.Clear();
 }
@@ -691,12 +695,15 @@ std::vector<SDL_Rect> Renderer::ChangedRects(bool whole) {
 
 bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     ++frame_;
-    screen_ = engine.screenSize;
     int ow = 1, oh = 1;
     if (SDL_GetRendererOutputSize(sdl_, &ow, &oh) != 0) {
-        ow = int(screen_.x);
-        oh = int(screen_.y);
+        ow = int(engine.screenSize.x);
+        oh = int(engine.screenSize.y);
     }
+    // Sprites are loaded at the scale they are drawn: a resize loads them again.
+    if (frame_ > 1 && (engine.screenSize != screen_ || float(ow) != output_.x || float(oh) != output_.y))
+        textures_.DropSprites();
+    screen_ = engine.screenSize;
     SDL_Color c = ToSdl(clear);
     bool whole = whole_ || fullRedraw || float(ow) != output_.x || float(oh) != output_.y || c.r != lastClear_.r ||
                  c.g != lastClear_.g || c.b != lastClear_.b || c.a != lastClear_.a;
@@ -859,8 +866,10 @@ void Renderer::DrawImage(const engine::Image& img) {
     const Affine& m = place_->world;
     Rect r = place_->rect;
     if (r.w == 0 || r.h == 0) return;
-    const Texture* tex = img.pixels ? textures_.Get(img.pixels) : textures_.Get(img.sprite);
-    SDL_Texture* t = tex ? tex->texture : nullptr;
+    // A sprite is loaded at the scale its canvas draws it (a window smaller
+    // than the design), whole where a draw shows it notably larger.
+    float s = output_.y / std::max(1.f, screen_.y) * place_->canvasScale;
+    const Texture* tex = img.pixels ? textures_.Get(img.pixels) : textures_.Get(img.sprite, s);
 
     if (tex && img.preserveAspect && tex->width > 0 && tex->height > 0) {
         float ta = float(tex->width) / float(tex->height), ra = r.w / r.h;
@@ -874,6 +883,12 @@ void Renderer::DrawImage(const engine::Image& img) {
             r.h = h;
         }
     }
+    if (tex && !img.pixels && img.type != engine::ImageType::Sliced && tex->width > 0 && tex->height > 0) {
+        float shown = std::max(std::fabs(r.w) * m.ScaleX() * output_.x / std::max(1.f, screen_.x) / float(tex->width),
+                               std::fabs(r.h) * m.ScaleY() * output_.y / std::max(1.f, screen_.y) / float(tex->height));
+        if (shown > s * 1.25f) tex = textures_.Get(img.sprite, 1);
+    }
+    SDL_Texture* t = tex ? tex->texture : nullptr;
     // Unit-square triangles of the visible part, mapped to the rect.
     std::vector<Vec2> unit;
     auto quad = [&](float u0, float v0, float u1, float v1) {
@@ -1001,6 +1016,7 @@ const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, const Rec
         }
         w = surf->w;
         h = surf->h;
+        if (t) TextBytes().Add(std::int64_t(w) * h * 4);
         return t;
     };
     e.fill = toTexture(TextLayout::Render(block, style, 0, e.pad), e.width, e.height);
@@ -1086,15 +1102,21 @@ void Renderer::DrawParticles(const engine::Node& node) {
     }
 }
 
+void Renderer::DestroyText(TextEntry& e) {
+    for (SDL_Texture* t : {e.fill, e.outline}) {
+        if (!t) continue;
+        TextBytes().Remove(std::int64_t(e.width) * e.height * 4);
+        Forget(t);
+        SDL_DestroyTexture(t);
+    }
+    e.fill = e.outline = nullptr;
+}
+
 void Renderer::EvictText() {
     if (textCache_.size() < 256) return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
-            for (SDL_Texture* t : {it->second.fill, it->second.outline}) {
-                if (!t) continue;
-                Forget(t);
-                SDL_DestroyTexture(t);
-            }
+            DestroyText(it->second);
             it = textCache_.erase(it);
         } else {
             ++it;

@@ -162,6 +162,7 @@ private:
     void DrawParticles(const engine::Node& node);
     bool PushClip(const Place& place);
     void EvictText();
+    void DestroyText(TextEntry& e);
     const TextEntry* TextFor(const engine::Text& text, const engine::Rect& rect, float pixelScale);
 
     SDL_Renderer* sdl_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -142,6 +143,83 @@ SDL_Surface* LoadImageSurface(const std::string& path) {
     return converted;
 }
 
+namespace {
+
+// For each target pixel of a row (or column), the source pixels it covers
+// and how much of it each covers: an area average, as a box of `n / size`.
+struct Taps {
+    std::vector<int> first;       // per target: index into src/weight
+    std::vector<int> src;
+    std::vector<float> weight;
+};
+
+Taps AreaTaps(int n, int size) {
+    Taps t;
+    t.first.reserve(size_t(size) + 1);
+    double step = double(n) / double(size);
+    for (int i = 0; i < size; ++i) {
+        t.first.push_back(int(t.src.size()));
+        double a = i * step, b = std::min(double(n), (i + 1) * step);
+        for (int s = int(a); s < n && s < b; ++s) {
+            double cover = std::min(b, double(s + 1)) - std::max(a, double(s));
+            if (cover <= 1e-9) continue;
+            t.src.push_back(s);
+            t.weight.push_back(float(cover / step));
+        }
+    }
+    t.first.push_back(int(t.src.size()));
+    return t;
+}
+
+}  // namespace
+
+// Averaged with premultiplied alpha, so the colour of transparent pixels
+// (often black) does not bleed into the edges of what is left.
+SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h) {
+    if (!src || w <= 0 || h <= 0 || src->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    if (SDL_LockSurface(src) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    Taps xs = AreaTaps(src->w, w), ys = AreaTaps(src->h, h);
+    std::vector<float> acc(size_t(w) * 4);
+    const auto* in = static_cast<const std::uint8_t*>(src->pixels);
+    for (int y = 0; y < h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.f);
+        for (int k = ys.first[size_t(y)]; k < ys.first[size_t(y) + 1]; ++k) {
+            const std::uint8_t* line = in + size_t(ys.src[size_t(k)]) * size_t(src->pitch);
+            float wy = ys.weight[size_t(k)];
+            for (int x = 0; x < w; ++x) {
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int j = xs.first[size_t(x)]; j < xs.first[size_t(x) + 1]; ++j) {
+                    const std::uint8_t* p = line + size_t(xs.src[size_t(j)]) * 4;
+                    float wa = xs.weight[size_t(j)] * p[3];
+                    r += wa * p[0], g += wa * p[1], b += wa * p[2], a += wa;
+                }
+                float* o = &acc[size_t(x) * 4];
+                o[0] += wy * r, o[1] += wy * g, o[2] += wy * b, o[3] += wy * a;
+            }
+        }
+        auto* dst = static_cast<std::uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
+        for (int x = 0; x < w; ++x) {
+            const float* o = &acc[size_t(x) * 4];
+            float a = o[3];
+            auto byte = [](float v) { return std::uint8_t(std::clamp(int(v + 0.5f), 0, 255)); };
+            dst[x * 4 + 3] = byte(a);
+            for (int c = 0; c < 3; ++c) dst[x * 4 + c] = a > 0 ? byte(o[c] / a) : 0;
+        }
+    }
+    SDL_UnlockSurface(src);
+    return out;
+}
+
+float SpriteScale(float wanted) {
+    if (!(wanted < 0.999f)) return 1;
+    return std::clamp(std::ceil(wanted * 64) / 64, 1.f / 64, 1.f);
+}
+
 std::optional<engine::Vec2> SpriteSize(const std::string& sprite) {
     auto path = FindSprite(sprite);
     if (!path) return std::nullopt;
@@ -255,10 +333,22 @@ void TextureCache::EvictSprites() {
     for (auto& [used, name] : idle) {
         if (spriteBytes_ <= kSpriteBudget) break;
         auto it = cache_.find(name);
-        spriteBytes_ -= std::int64_t(it->second.texture.width) * it->second.texture.height * 4;
+        spriteBytes_ -= it->second.bytes;
         Destroy(it->second.texture.texture);
         cache_.erase(it);
     }
+}
+
+void TextureCache::DropSprites() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.texture.texture) {
+            Destroy(it->second.texture.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;  // failures stay reported once
+        }
+    }
+    spriteBytes_ = 0;
 }
 
 void TextureCache::Sweep() {
@@ -274,30 +364,54 @@ void TextureCache::Sweep() {
     }
 }
 
-const Texture* TextureCache::Get(const std::string& sprite) {
+const Texture* TextureCache::Get(const std::string& sprite, float scale) {
     if (sprite.empty()) return nullptr;
+    float want = SpriteScale(scale);
     auto it = cache_.find(sprite);
     if (it != cache_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture.texture ? &it->second.texture : nullptr;
+        SpriteTexture& e = it->second;
+        if (!e.texture.texture || e.scale >= want) {
+            e.lastUsed = frame_;
+            return e.texture.texture ? &e.texture : nullptr;
+        }
+        // Now drawn larger than it was loaded for.
+        spriteBytes_ -= e.bytes;
+        Destroy(e.texture.texture);
+        cache_.erase(it);
     }
     engine::startup::Span span("textures");
-    Texture t;
+    SpriteTexture e;
+    e.lastUsed = frame_;
     SDL_Surface* s = TakePrefetched(sprite);
     if (!s) {
         auto path = FindSprite(sprite);
         s = path ? LoadImageSurface(path->string()) : nullptr;
     }
     if (s) {
+        int w = s->w, h = s->h;
+        int tw = std::max(1, int(std::lround(float(w) * want))), th = std::max(1, int(std::lround(float(h) * want)));
+        if (want < 1 && (tw < w || th < h)) {
+            if (SDL_Surface* small = DownscaleSurface(s, std::min(tw, w), std::min(th, h))) {
+                SDL_FreeSurface(s);
+                s = small;
+                e.scale = want;
+            }
+        }
         if (SDL_LockSurface(s) == 0) {
-            t = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+            e.texture = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
             SDL_UnlockSurface(s);
         }
+        e.bytes = std::int64_t(s->w) * s->h * 4;
+        e.texture.width = w;
+        e.texture.height = h;
         SDL_FreeSurface(s);
     }
-    if (!t.texture) engine::LogWarning("sprite not found or unreadable: " + sprite);
-    if (t.texture) spriteBytes_ += std::int64_t(t.width) * t.height * 4;
-    auto& slot = cache_[sprite] = {t, frame_};
+    if (!e.texture.texture) {
+        engine::LogWarning("sprite not found or unreadable: " + sprite);
+        e = SpriteTexture{};
+    }
+    spriteBytes_ += e.bytes;
+    auto& slot = cache_[sprite] = e;
     return slot.texture.texture ? &slot.texture : nullptr;
 }
 

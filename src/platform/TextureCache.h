@@ -25,6 +25,9 @@ namespace platform {
 
 struct Texture {
     SDL_Texture* texture = nullptr;
+    // The picture's own size: a sprite loaded at a smaller scale keeps its
+    // design size here (layout, borders, texture coordinates), while the
+    // texture holds fewer pixels.
     int width = 0, height = 0;
     // Every alpha byte is 255: an untinted, unfaded draw is a straight copy,
     // and the pixels are kept in the renderer's own format for it.
@@ -38,8 +41,14 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The sprite's texture, or null when it cannot be loaded.
-    const Texture* Get(const std::string& sprite);
+    // The sprite's texture, or null when it cannot be loaded. `scale` (at
+    // most 1) is the share of its pixels a draw needs, for sprites drawn
+    // smaller than their size: a texture loaded at a scale at least as large
+    // serves, a smaller one is loaded again.
+    const Texture* Get(const std::string& sprite, float scale = 1);
+    // Drops every sprite's texture, to be loaded again at the scale of the
+    // draws that follow (the output was resized).
+    void DropSprites();
     // Decoded pixels (a downloaded picture), uploaded once while they live.
     const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
     // Once a frame: drops the textures of pixels nobody holds any more, and
@@ -69,6 +78,8 @@ private:
     struct SpriteTexture {
         Texture texture;
         std::uint64_t lastUsed = 0;  // frame
+        float scale = 1;             // of the sprite's size
+        std::int64_t bytes = 0;      // of the texture, 4 a pixel
     };
     void EvictSprites();
 
@@ -87,6 +98,11 @@ bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch);
 
 // Decodes a PNG or WebP file into a 32-bit surface (null when it cannot).
 SDL_Surface* LoadImageSurface(const std::string& path);
+// An RGBA32 surface averaged down to w x h (null when it cannot).
+SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h);
+// The sprite scale in use for a wanted one: 1 at or near full size, else
+// the wanted scale rounded to a step, so that near-equal draws share one.
+float SpriteScale(float wanted);
 // The sprite's size in pixels read from its file, without a renderer.
 std::optional<engine::Vec2> SpriteSize(const std::string& sprite);
 

@@ -9,6 +9,7 @@
 #include <SDL2/SDL_image.h>
 #include <webp/encode.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -248,6 +249,121 @@ TEST_F(RendererTest, SpritesLoadFromPngAndWebpAndAreTinted) {
     // The tint multiplies the texture.
     canvas->GetChild(0)->GetComponent<engine::Image>()->color = Color(0.5f, 0.5f, 0.5f);
     EXPECT_NEAR(Pixel(25, 50).g, 128, 3);
+}
+
+// A 40 x 40 sprite: red left half and blue right half, or with `ring` a
+// green border of that width round white.
+void WriteSprite(const fs::path& path, int ring) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 20, 40}, right{20, 0, 20, 40}, inner{ring, ring, 40 - 2 * ring, 40 - 2 * ring};
+    if (ring > 0) {
+        SDL_FillRect(s, nullptr, 0xFF00FF00);
+        SDL_FillRect(s, &inner, 0xFFFFFFFF);
+    } else {
+        SDL_FillRect(s, &left, 0xFFFF0000);
+        SDL_FillRect(s, &right, 0xFF0000FF);
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+}
+
+// A window smaller than the design: the canvas draws at half scale, and each
+// sprite loads at the scale it is drawn, in the same place and size, with
+// borders, layout and sizes still in its own pixels.
+TEST_F(RendererTest, SpritesDrawnSmallerLoadAtTheirScale) {
+    fs::create_directories(dir / "assets" / "UI");
+    WriteSprite(dir / "assets" / "UI" / "halves.png", 0);
+    WriteSprite(dir / "assets" / "UI" / "big.png", 0);
+    WriteSprite(dir / "assets" / "UI" / "ring.png", 8);
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {200, 200};
+    // 200 x 200 canvas units on 100 x 100 pixels (laid out each step)
+
+    Box(canvas, 0, 0, 40, 40, Color(1, 1, 1))->GetComponent<engine::Image>()->sprite = "UI/halves";
+    // Drawn at twice its size: at half scale that is its whole size.
+    Box(canvas, 120, 120, 200, 200, Color(1, 1, 1))->GetComponent<engine::Image>()->sprite = "UI/big";
+    auto* ring = Box(canvas, 0, 100, 100, 180, Color(1, 1, 1))->GetComponent<engine::Image>();
+    ring->sprite = "UI/ring";
+    ring->type = engine::ImageType::Sliced;
+    for (float& b : ring->border) b = 8;
+    Frame();
+
+    auto& textures = platform->renderer().textures();
+    struct Case {
+        const char* sprite;
+        int pixels;  // of the texture
+    } cases[] = {{"UI/halves", 20}, {"UI/big", 40}, {"UI/ring", 20}};
+    for (const Case& c : cases) {
+        const platform::Texture* t = textures.Get(c.sprite, 0.5f);
+        ASSERT_TRUE(t) << c.sprite;
+        int w = 0, h = 0;
+        SDL_QueryTexture(t->texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.pixels) << c.sprite;
+        EXPECT_EQ(h, c.pixels) << c.sprite;
+        EXPECT_EQ(t->width, 40) << c.sprite;
+        EXPECT_EQ(t->height, 40) << c.sprite;
+    }
+    EXPECT_EQ(platform::SpriteSize("UI/halves"), engine::Vec2(40, 40));
+
+    // halves: 20 x 20 pixels at the bottom left, its halves side by side.
+    EXPECT_RGB(At(4, 90), (Rgb{255, 0, 0}));
+    EXPECT_RGB(At(15, 90), (Rgb{0, 0, 255}));
+    EXPECT_RGB(At(25, 90), (Rgb{0, 0, 0}));
+    EXPECT_RGB(At(10, 75), (Rgb{0, 0, 0}));
+    // big: 40 x 40 pixels at the top right.
+    EXPECT_RGB(At(65, 20), (Rgb{255, 0, 0}));
+    EXPECT_RGB(At(95, 20), (Rgb{0, 0, 255}));
+    // ring: 50 x 40 pixels, its border 4 pixels wide on every side.
+    for (auto [x, y] : {std::pair{1, 30}, {48, 30}, {25, 11}, {25, 48}}) EXPECT_RGB(At(x, y), (Rgb{0, 255, 0})) << x << "," << y;
+    for (auto [x, y] : {std::pair{6, 30}, {43, 30}, {25, 16}, {25, 43}}) EXPECT_RGB(At(x, y), (Rgb{255, 255, 255})) << x << "," << y;
+    std::vector<Uint32> half = pixels;
+
+    // Drawn larger later, a sprite loads again at the larger scale; the
+    // whole-size textures draw the same picture.
+    for (const Case& c : cases) textures.Get(c.sprite, 1);
+    platform->renderer().Invalidate();
+    Frame();
+    int w = 0;
+    SDL_QueryTexture(textures.Get("UI/halves", 0.5f)->texture, nullptr, nullptr, &w, nullptr);
+    EXPECT_EQ(w, 40);
+    int differ = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != half[i];
+    EXPECT_LT(differ, 100);  // only where colours meet
+
+    // A resize loads every sprite again at the new scale.
+    engine->screenSize = {200, 200};
+    scaler->referenceResolution = {400, 400};
+    // a quarter of a pixel per canvas unit
+    Frame();
+    SDL_QueryTexture(textures.Get("UI/halves", 0.25f)->texture, nullptr, nullptr, &w, nullptr);
+    EXPECT_EQ(w, 10);
+    EXPECT_RGB(At(2, 95), (Rgb{255, 0, 0}));
+    EXPECT_RGB(At(7, 95), (Rgb{0, 0, 255}));
+}
+
+// Averaged by area with alpha premultiplied: a transparent neighbour thins
+// a colour out but does not darken it; opaque stays opaque.
+TEST(DownscaleSurface, AveragesAreasWithoutDarkeningEdges) {
+    struct Case {
+        std::vector<uint8_t> rgba;  // a row of 4 pixels
+        int w;                      // down to w x 1
+        std::vector<uint8_t> want;
+    } cases[] = {
+        {{255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255}, 2, {255, 0, 0, 128, 0, 0, 255, 255}},
+        {{200, 100, 0, 255, 100, 50, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}, 1, {75, 38, 0, 255}},
+        {{255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}, 3, {191, 191, 191, 255, 128, 128, 128, 255, 64, 64, 64, 255}},
+    };
+    for (auto& c : cases) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        std::memcpy(src->pixels, c.rgba.data(), 16);
+        SDL_Surface* out = platform::DownscaleSurface(src, c.w, 1);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->w, c.w);
+        const auto* p = static_cast<const uint8_t*>(out->pixels);
+        for (size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(p[i], c.want[i], 1) << "w " << c.w << " byte " << i;
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(src);
+    }
 }
 
 TEST_F(RendererTest, DecodedPixelsDrawInsteadOfTheSprite) {
