@@ -103,14 +103,15 @@ for mode in headless window; do
     printf '%-34s %8s\n' "game, headless" "$((peak / 1024)) MB"
   fi
 done
-echo "== the game's counters every ten levels (MB; texts, kept copies and font sizes are counts)"
-printf '%-9s %5s %9s %9s %9s %9s %9s %6s %6s %6s\n' mode level resident peak heap pictures textures texts kept fonts
+echo "== the game's counters every ten levels (MB; texts, kept copies and fonts are counts)"
+printf '%-9s %5s %9s %9s %9s %9s %9s %9s %6s %6s %6s\n' mode level resident peak heap pictures textures "text MB" texts kept fonts
 for mode in headless window; do
   for lv in $(seq 10 10 "$levels"); do
     f="$work/$mode/mem_$lv.json"
     [ -f "$f" ] || continue
-    printf '%-9s %5s %9s %9s %9s %9s %9s %6s %6s %6s\n' "$mode" "$lv" "$(mb "$(get "$f" residentKB)")" \
+    printf '%-9s %5s %9s %9s %9s %9s %9s %9s %6s %6s %6s\n' "$mode" "$lv" "$(mb "$(get "$f" residentKB)")" \
       "$(mb "$(get "$f" peakResidentKB)")" "$(mb "$(get "$f" heapKB)")" "$(mb "$(get "$f" decodedPixelsKB)")" \
-      "$(mb "$(get "$f" texturesKB)")" "$(get "$f" textTextures)" "$(get "$f" keptCopies)" "$(get "$f" fontSizes)"
+      "$(mb "$(get "$f" texturesKB)")" "$(mb "$(get "$f" textKB)")" "$(get "$f" textTextures)" "$(get "$f" keptCopies)" \
+      "$(get "$f" fontSizes)"
   done
 done

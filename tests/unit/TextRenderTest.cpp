@@ -216,6 +216,38 @@ TEST_F(TextRender, RenderedGlyphsAreWhiteCoverage) {
     EXPECT_GT(covered, 50);
 }
 
+// One open font serves every size of a face: a text drawn after other sizes
+// (outlined too) has the pixels it has in a font freshly opened at its size.
+TEST_F(TextRender, AFontResizedDrawsAsOneOpenedAtThatSize) {
+    auto pixels = [](int px, int outline) {
+        TextStyle style;
+        style.px = px;
+        auto block = TextLayout::Layout("Quibbly 123 \u00e9", style);
+        auto surf = TextLayout::Render(block, style, outline, outline);
+        std::vector<Uint32> out;
+        if (!surf || SDL_LockSurface(surf.get()) != 0) return out;
+        for (int y = 0; y < surf->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + y * surf->pitch);
+            out.insert(out.end(), row, row + surf->w);
+        }
+        out.push_back(Uint32(surf->w));
+        SDL_UnlockSurface(surf.get());
+        return out;
+    };
+    const std::pair<int, int> sizes[] = {{31, 0}, {31, 3}, {12, 0}, {64, 2}};
+    std::vector<std::vector<Uint32>> fresh;
+    for (auto [px, outline] : sizes) {
+        FontLibrary::Get().CloseAll();
+        fresh.push_back(pixels(px, outline));
+        ASSERT_GT(fresh.back().size(), 1u);
+    }
+    FontLibrary::Get().CloseAll();
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(sizes); ++i)
+            EXPECT_EQ(pixels(sizes[i].first, sizes[i].second), fresh[i]) << sizes[i].first << " px, outline " << sizes[i].second;
+    EXPECT_LE(FontLibrary::Get().openSizes(), 3);  // one font for each outline width
+}
+
 TEST_F(TextRender, AMissingFontFileFallsToTheNextInTheChain) {
     std::vector<std::string> warnings;
     int hook = engine::AddLogHook([&](engine::LogType t, const std::string& m) {
