@@ -138,6 +138,7 @@ SDL_Surface* LoadImageSurface(const std::string& path) {
     if (!rw) return nullptr;
     SDL_Surface* s = ReadImage(rw);
     if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;  // no second copy
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     return converted;
