@@ -13,11 +13,13 @@
 #include <vector>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/Host.h"
 #include "platform/ImageFiles.h"
 #include "engine/MemoryCounters.h"
 #include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "engine/StartupTrace.h"
 #include "engine/UI.h"
 
@@ -79,13 +81,42 @@ std::optional<std::filesystem::path> FindSprite(const std::string& sprite) {
     return engine::Resources::Get().Find(sprite);
 }
 
+// A decoded sprite: its surface at `scale` of its own size w x h.
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    int w = 0, h = 0;
+    float scale = 1;
+};
+
+// Averages the surface down to `want` of the sprite's size when it holds more.
+void ScaleDown(Decoded& d, float want) {
+    if (!d.surface || want >= d.scale) return;
+    int tw = std::max(1, int(std::lround(float(d.w) * want))), th = std::max(1, int(std::lround(float(d.h) * want)));
+    tw = std::min(tw, d.surface->w), th = std::min(th, d.surface->h);
+    if (tw == d.surface->w && th == d.surface->h) return;
+    if (SDL_Surface* small = DownscaleSurface(d.surface, tw, th)) {
+        SDL_FreeSurface(d.surface);
+        d.surface = small;
+        d.scale = want;
+    }
+}
+
+Decoded Load(const std::string& file, float want) {
+    Decoded d;
+    d.surface = LoadImageSurface(file);
+    if (!d.surface) return d;
+    d.w = d.surface->w, d.h = d.surface->h;
+    ScaleDown(d, want);
+    return d;
+}
+
 // Sprites decoded ahead, by name; whatever no draw took is freed at exit.
 struct Prefetched {
     std::mutex mutex;
-    std::map<std::string, std::future<SDL_Surface*>> jobs;
+    std::map<std::string, std::future<Decoded>> jobs;
     ~Prefetched() {
         for (auto& [name, job] : jobs)
-            if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+            if (SDL_Surface* s = job.get().surface) SDL_FreeSurface(s);
     }
 };
 
@@ -94,29 +125,40 @@ Prefetched& Ahead() {
     return p;
 }
 
-SDL_Surface* TakePrefetched(const std::string& sprite) {
-    std::future<SDL_Surface*> job;
+Decoded TakePrefetched(const std::string& sprite) {
+    std::future<Decoded> job;
     {
         auto& a = Ahead();
         std::lock_guard lock(a.mutex);
         auto it = a.jobs.find(sprite);
-        if (it == a.jobs.end()) return nullptr;
+        if (it == a.jobs.end()) return {};
         job = std::move(it->second);
         a.jobs.erase(it);
     }
     return job.get();
 }
 
+// The scale the first screen is likely drawn at, before there is a window:
+// the window size the settings ask for against the design width the canvas
+// scaler matches by default. A wrong guess costs a scaling or a decode when
+// the sprite is first drawn.
+float FirstScreenScale() {
+    const engine::CanvasScaler fit;
+    float w = float(engine::Settings::Get().GetInt("window_width", 540));
+    return SpriteScale(w / fit.referenceResolution.x);
+}
+
 }  // namespace
 
 void PrefetchSprites(const std::vector<std::string>& sprites) {
     auto& a = Ahead();
+    float scale = FirstScreenScale();
     for (const auto& sprite : sprites) {
         auto path = FindSprite(sprite);
         if (!path) continue;
         std::lock_guard lock(a.mutex);
         if (a.jobs.count(sprite)) continue;
-        a.jobs[sprite] = std::async(host::BackgroundLaunch(), [file = path->string()] { return LoadImageSurface(file); });
+        a.jobs[sprite] = std::async(host::BackgroundLaunch(), [file = path->string(), scale] { return Load(file, scale); });
     }
 }
 
@@ -383,28 +425,26 @@ const Texture* TextureCache::Get(const std::string& sprite, float scale) {
     engine::startup::Span span("textures");
     SpriteTexture e;
     e.lastUsed = frame_;
-    SDL_Surface* s = TakePrefetched(sprite);
-    if (!s) {
-        auto path = FindSprite(sprite);
-        s = path ? LoadImageSurface(path->string()) : nullptr;
+    Decoded d = TakePrefetched(sprite);
+    if (d.surface && d.scale < want) {
+        // Decoded ahead for a smaller draw than this one.
+        SDL_FreeSurface(d.surface);
+        d = {};
     }
-    if (s) {
-        int w = s->w, h = s->h;
-        int tw = std::max(1, int(std::lround(float(w) * want))), th = std::max(1, int(std::lround(float(h) * want)));
-        if (want < 1 && (tw < w || th < h)) {
-            if (SDL_Surface* small = DownscaleSurface(s, std::min(tw, w), std::min(th, h))) {
-                SDL_FreeSurface(s);
-                s = small;
-                e.scale = want;
-            }
-        }
+    if (!d.surface) {
+        auto path = FindSprite(sprite);
+        if (path) d = Load(path->string(), want);
+    }
+    ScaleDown(d, want);
+    if (SDL_Surface* s = d.surface) {
         if (SDL_LockSurface(s) == 0) {
             e.texture = Upload(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch);
             SDL_UnlockSurface(s);
         }
+        e.scale = d.scale;
         e.bytes = std::int64_t(s->w) * s->h * 4;
-        e.texture.width = w;
-        e.texture.height = h;
+        e.texture.width = d.w;
+        e.texture.height = d.h;
         SDL_FreeSurface(s);
     }
     if (!e.texture.texture) {

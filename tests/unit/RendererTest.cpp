@@ -286,6 +286,9 @@ TEST_F(RendererTest, SpritesDrawnSmallerLoadAtTheirScale) {
     ring->sprite = "UI/ring";
     ring->type = engine::ImageType::Sliced;
     for (float& b : ring->border) b = 8;
+    // Decoded ahead at the default window's guess of half size: right for
+    // one, too small for the other.
+    platform::PrefetchSprites({"UI/halves", "UI/big"});
     Frame();
 
     auto& textures = platform->renderer().textures();
