@@ -21,7 +21,7 @@ namespace platform {
 struct FontLibrary::Face {
     std::string path;
     int index = 0;
-    TTF_Font* probe = nullptr;  // for coverage, which no size changes: the unoutlined font
+    TTF_Font* probe = nullptr;  // coverage queries (any size); also the unoutlined font
     // One open font for each outline width, set to each size as it is asked
     // for: every open font holds a whole face of its own (its tables and the
     // shaper's copies of them), while texts rasterise once and are kept.
