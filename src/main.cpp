@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
             return !(opt.frames && ++count >= *opt.frames);
         },
         // The first scene takes a few frames to come up; those show nothing,
-        // so they run back to back instead of at 60 a second.
-        [&] { return !engine.activeSceneName().empty(); }, finish);
+        // so they run back to back instead of at 60 a second, up to the
+        // first frame drawn (the frame a scene comes up in is not).
+        [&] { return platform->frameCounts().frames > 0; }, finish);
     return 0;
 }
