@@ -1,6 +1,7 @@
 #pragma once
 // UI components as data: the renderer draws Graphics, the event system raycasts
 // them, and the interactive ones react to pointer events.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,8 +61,6 @@ public:
     float EffectiveAlpha() const;
 };
 
-// Decoded pixels an Image can show instead of a sprite file (downloaded
-// pictures live outside the assets tree). Straight RGBA, top row first.
 // Leaves new bytes uninitialised: a decoder writes every pixel anyway, and
 // zero-filling a level picture first costs a tenth of its decode.
 template <class T>
@@ -93,9 +92,26 @@ struct UninitAllocator : std::allocator<T> {
     }
 };
 
+// The order of a pixel's four bytes in memory.
+enum class PixelOrder : std::uint8_t { Rgba, Bgra };
+
+// Decoded pixels an Image can show instead of a sprite file (downloaded
+// pictures live outside the assets tree). Four bytes a pixel in `order`,
+// straight alpha, top row first. Pictures decode in the byte order of the
+// renderer's own format where they can, so uploading them is a plain copy.
 struct ImagePixels {
     int width = 0, height = 0;
     std::vector<std::uint8_t, UninitAllocator<std::uint8_t>> rgba;
+    PixelOrder order = PixelOrder::Rgba;
+    // Known to have no alpha below 255 (the decoder said so): nobody scans.
+    bool opaque = false;
+
+    // One pixel as R, G, B, A whatever the order.
+    std::array<std::uint8_t, 4> RgbaAt(int x, int y) const {
+        const std::uint8_t* p = rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+        if (order == PixelOrder::Bgra) return {p[2], p[1], p[0], p[3]};
+        return {p[0], p[1], p[2], p[3]};
+    }
 };
 
 enum class ImageType { Simple, Sliced, Filled };

@@ -642,6 +642,8 @@ void Renderer::FillQuadLayer(const Draw& d, const Texels& texels, std::uint32_t*
 }
 
 void Renderer::Forget(SDL_Texture* t) {
+    // Refilled, the texture shows other pixels: a new identity for the draws.
+    SDL_SetTextureUserData(t, nullptr);
     scaled_.Forget(t);
     texels_.erase(t);
     if (auto it = outputFormat_.find(t); it != outputFormat_.end()) {

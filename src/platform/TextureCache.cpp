@@ -359,12 +359,75 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
         Destroy(it->second.texture.texture);
         pixelCache_.erase(it);
     }
-    PixelTexture entry;
-    entry.source = pixels;
-    entry.texture = Upload(pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4);
+    PixelTexture entry = UploadPixels(pixels);
     if (!entry.texture.texture) engine::LogWarning(std::string("cannot upload picture pixels: ") + SDL_GetError());
     auto& slot = pixelCache_[pixels.get()] = entry;
     return slot.texture.texture ? &slot.texture : nullptr;
+}
+
+// A texture of pixels nobody holds, as one of this size and format: level
+// pictures all share one, and a fresh texture costs a zero-filled surface
+// and the free of the old one besides the copy.
+SDL_Texture* TextureCache::TakeUnheld(int w, int h, std::uint32_t format) {
+    for (auto it = pixelCache_.begin(); it != pixelCache_.end(); ++it) {
+        const PixelTexture& e = it->second;
+        if (!e.texture.texture || e.format != format || e.texture.width != w || e.texture.height != h ||
+            !e.source.expired())
+            continue;
+        SDL_Texture* t = e.texture.texture;
+        pixelCache_.erase(it);
+        // Whatever was made from its old pixels goes, as on a destroy.
+        if (onDestroy) onDestroy(t);
+        return t;
+    }
+    return nullptr;
+}
+
+// Opaque pixels go in the renderer's own format, translucent ones in RGBA
+// (see Upload). Pixels already in the texture's byte order are copied as
+// they are; others are converted a band of rows at a time.
+TextureCache::PixelTexture TextureCache::UploadPixels(const std::shared_ptr<const engine::ImagePixels>& pixels) {
+    const engine::ImagePixels& px = *pixels;
+    const int w = px.width, h = px.height, pitch = w * 4;
+    PixelTexture out;
+    out.source = pixels;
+    out.texture = {nullptr, w, h, px.opaque || AllOpaque(px.rgba.data(), w, h, pitch)};
+    out.format = out.texture.opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
+    const std::uint32_t given =
+        px.order == engine::PixelOrder::Bgra ? std::uint32_t(SDL_PIXELFORMAT_BGRA32) : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = TakeUnheld(w, h, out.format);
+    bool reused = t != nullptr;
+    if (!t) t = SDL_CreateTexture(renderer_, out.format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return out;
+    bool ok = true;
+    if (given == out.format) {
+        ok = SDL_UpdateTexture(t, nullptr, px.rgba.data(), pitch) == 0;
+    } else {
+        constexpr int kBand = 64;
+        std::unique_ptr<std::uint8_t[]> band(new std::uint8_t[size_t(pitch) * kBand]);
+        for (int y0 = 0; ok && y0 < h; y0 += kBand) {
+            int rows = std::min(kBand, h - y0);
+            const std::uint8_t* src = px.rgba.data() + size_t(y0) * size_t(pitch);
+            if (given == SDL_PIXELFORMAT_RGBA32 && out.format == SDL_PIXELFORMAT_ARGB8888) {
+                for (int y = 0; y < rows; ++y)
+                    RgbaToArgbRow(src + size_t(y) * size_t(pitch), band.get() + size_t(y) * size_t(pitch), w);
+            } else {
+                ok = SDL_ConvertPixels(w, rows, given, src, pitch, out.format, band.get(), pitch) == 0;
+            }
+            SDL_Rect r{0, y0, w, rows};
+            ok = ok && SDL_UpdateTexture(t, &r, band.get(), pitch) == 0;
+        }
+    }
+    if (!ok) {
+        if (!reused) SDL_DestroyTexture(t);
+        else Destroy(t);
+        return out;
+    }
+    out.texture.texture = t;
+    if (!reused) TextureBytes().Add(std::int64_t(w) * h * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return out;
 }
 
 void TextureCache::EvictSprites() {

@@ -49,7 +49,9 @@ public:
     // Drops every sprite's texture, to be loaded again at the scale of the
     // draws that follow (the output was resized).
     void DropSprites();
-    // Decoded pixels (a downloaded picture), uploaded once while they live.
+    // Decoded pixels (a level picture), uploaded once while they live. The
+    // texture of pixels nobody holds any more is filled with the next ones
+    // of its size and format instead of being made anew.
     const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
     // Once a frame: drops the textures of pixels nobody holds any more, and
     // while the sprites' textures hold more than kSpriteBudget bytes, the
@@ -58,7 +60,8 @@ public:
     void Sweep();
     void Clear();
     size_t size() const { return cache_.size() + pixelCache_.size(); }
-    // Called with each texture just before it is destroyed.
+    // Called with each texture just before it is destroyed or filled with
+    // other pixels.
     std::function<void(SDL_Texture*)> onDestroy;
     std::int64_t spriteBytes() const { return spriteBytes_; }
 
@@ -69,8 +72,11 @@ private:
     struct PixelTexture {
         std::weak_ptr<const engine::ImagePixels> source;
         Texture texture;
+        std::uint32_t format = 0;
     };
     Texture Upload(const std::uint8_t* rgba, int w, int h, int pitch);
+    PixelTexture UploadPixels(const std::shared_ptr<const engine::ImagePixels>& pixels);
+    SDL_Texture* TakeUnheld(int w, int h, std::uint32_t format);
     void Destroy(SDL_Texture* t);
 
     SDL_Renderer* renderer_;

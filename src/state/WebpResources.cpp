@@ -2,6 +2,7 @@
 
 #include <webp/decode.h>
 
+#include <bit>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -26,6 +27,19 @@ const char* StatusName(VP8StatusCode code) {
         case VP8_STATUS_NOT_ENOUGH_DATA: return "NotEnoughData";
     }
     return "Unknown";
+}
+
+// Every fourth byte (alpha in either order) is 255.
+bool NoTranslucentPixel(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t all = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i + 4 <= n; i += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, p + i, 4);
+        all &= w;
+    }
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &all, 4);
+    return bytes[3] == 0xFF;
 }
 
 struct Decoded {
@@ -110,8 +124,12 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         pixels->width = pic->width;
         pixels->height = pic->height;
         pixels->rgba.resize(std::size_t(pic->width) * std::size_t(pic->height) * 4);
-        // Decode straight into the picture's buffer.
-        config.output.colorspace = MODE_RGBA;
+        // Decode straight into the picture's buffer. An opaque picture comes
+        // out in the renderer's own order; translucent ones stay RGBA, the
+        // format they are drawn in.
+        bool native = !config.input.has_alpha && std::endian::native == std::endian::little;
+        pixels->order = native ? engine::PixelOrder::Bgra : engine::PixelOrder::Rgba;
+        config.output.colorspace = native ? MODE_BGRA : MODE_RGBA;
         config.output.is_external_memory = 1;
         config.output.u.RGBA.rgba = pixels->rgba.data();
         config.output.u.RGBA.stride = pic->width * 4;
@@ -119,6 +137,9 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         status = WebPDecode(bytes.data(), bytes.size(), &config);
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK) return fail("Webp Load Error : " + std::string(StatusName(status)));
+        // Checked here, off the main thread, rather than at the upload; the
+        // header's alpha flag is only a hint.
+        pixels->opaque = NoTranslucentPixel(pixels->rgba.data(), pixels->rgba.size());
         pic->pixels = std::move(pixels);
         return pic;
     } catch (...) {

@@ -1,5 +1,5 @@
 #pragma once
-// WebpResources: level pictures decoded from WebP files into RGBA pixels.
+// WebpResources: level pictures decoded from WebP files into pixels.
 // A picture covers its whole image with its pivot at the lower-left corner.
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,8 @@ namespace state {
 struct Picture {
     std::string name;
     int width = 0, height = 0;
-    // Straight RGBA, top row first; an Image shows it through its `pixels`.
+    // Straight alpha, top row first (see engine::ImagePixels for the byte
+    // order); an Image shows it through its `pixels`.
     std::shared_ptr<const engine::ImagePixels> pixels;
     float pivotX = 0, pivotY = 0;
 };

@@ -76,13 +76,13 @@ void StateTest::WriteBuiltIn(const std::string& resource, const std::string& pla
     WriteFile(assets / (resource + ".txt"), stored);
 }
 
-std::string StateTest::MakeWebp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+std::string StateTest::MakeWebp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = r;
         rgba[i + 1] = g;
         rgba[i + 2] = b;
-        rgba[i + 3] = 255;
+        rgba[i + 3] = a;
     }
     std::uint8_t* out = nullptr;
     std::size_t n = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out);

@@ -24,7 +24,8 @@ protected:
     void WriteBuiltIn(const std::string& resource, const std::string& plain);
     void WriteFile(const std::filesystem::path& path, const std::string& bytes);
     // A small lossless WebP of the given size and colour.
-    static std::string MakeWebp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    static std::string MakeWebp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                std::uint8_t a = 255);
 
     // A level configuration of n well-formed rows.
     static std::string Rows(int n, double x = 0.5);

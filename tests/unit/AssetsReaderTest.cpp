@@ -116,9 +116,9 @@ TEST_F(AssetsReaderTest, PicturesAreDecodedWithTheirPixels) {
     EXPECT_EQ(pic->width, 8);
     EXPECT_EQ(pic->height, 6);
     ASSERT_EQ(pic->pixels->rgba.size(), 8u * 6u * 4u);
-    EXPECT_EQ(pic->pixels->rgba[0], 200);
-    EXPECT_EQ(pic->pixels->rgba[3], 255);
-    EXPECT_EQ(AssetsReader::GetPictureSub("lvl")->pixels->rgba[2], 20);
+    EXPECT_EQ(pic->pixels->RgbaAt(0, 0)[0], 200);
+    EXPECT_EQ(pic->pixels->RgbaAt(7, 5)[3], 255);
+    EXPECT_EQ(AssetsReader::GetPictureSub("lvl")->pixels->RgbaAt(0, 0)[2], 20);
     EXPECT_FLOAT_EQ(pic->pivotX, 0);
     EXPECT_FLOAT_EQ(pic->pivotY, 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/Log.h"
 #include "state/WebpResources.h"
 #include "support/StateFixture.h"
@@ -32,8 +34,27 @@ TEST_F(WebpResourcesTest, BuiltInAndDownloadedLocations) {
     EXPECT_EQ(local->width, 5);
     EXPECT_EQ(local->height, 4);
     EXPECT_EQ(local->pixels->width, 5);
-    EXPECT_EQ((std::vector<std::uint8_t>(local->pixels->rgba.begin(), local->pixels->rgba.begin() + 4)),
-              (std::vector<std::uint8_t>{4, 5, 6, 255}));
+    EXPECT_EQ(local->pixels->RgbaAt(4, 3), (std::array<std::uint8_t, 4>{4, 5, 6, 255}));
+}
+
+// Opaque pictures come out in the renderer's order and say they are opaque;
+// translucent ones stay RGBA; either reads back as the colour encoded.
+TEST_F(WebpResourcesTest, PixelsKeepTheirColourAndSayWhetherTheyAreOpaque) {
+    struct Case { std::uint8_t alpha; bool opaque; };
+    for (Case c : {Case{255, true}, Case{128, false}, Case{0, false}}) {
+        SCOPED_TRACE(int(c.alpha));
+        auto bytes = MakeWebp(4, 3, 10, 120, 230, c.alpha);
+        auto pic = WebpResources::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "p");
+        ASSERT_TRUE(pic && pic->pixels);
+        EXPECT_EQ(pic->pixels->opaque, c.opaque);
+        if (!c.opaque) {
+            EXPECT_EQ(pic->pixels->order, engine::PixelOrder::Rgba);
+        }
+        // A fully transparent pixel's colour is the encoder's to drop.
+        if (c.alpha) {
+            EXPECT_EQ(pic->pixels->RgbaAt(3, 2), (std::array<std::uint8_t, 4>{10, 120, 230, c.alpha}));
+        }
+    }
 }
 
 TEST_F(WebpResourcesTest, UndecodableBytesGiveNoPictureAndALogLine) {
