@@ -157,7 +157,7 @@ TEST_F(RendererTest, RadialFillCoversTheGivenShareOfTheRect) {
         bool clockwise;
         float amount;
     };
-    const Case cases[] = {
+    Case cases[] = {
         {engine::FillMethod::Radial360, 0, true, 0.25f}, {engine::FillMethod::Radial360, 2, false, 0.7f},
         {engine::FillMethod::Radial180, 0, true, 0.5f},  {engine::FillMethod::Radial180, 3, false, 0.3f},
         {engine::FillMethod::Radial90, 0, true, 0.5f},   {engine::FillMethod::Radial90, 2, false, 1.f},
@@ -603,6 +603,62 @@ TEST_F(RendererTest, AnUnchangedFrameDrawsNothing) {
     platform->renderer().Invalidate();
     Frame();
     EXPECT_RGB(At(90, 10), (Rgb{0, 0, 255}));   // drawn whole
+}
+
+// A picture replaced by another (the next level): the new one shows at once
+// and stays, drawn in part or whole, whether its texture is refilled (same
+// size and format: the texture count and bytes stay) or made anew; a kept
+// stretch of the old one does not show through.
+TEST_F(RendererTest, AReplacedPictureShowsItsOwnPixelsInARefilledTexture) {
+    auto opaque = [](int w, int h, unsigned seed, engine::PixelOrder order) {
+        auto p = Noise(w, h, seed);
+        for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = 255;
+        p->order = order;
+        p->opaque = order == engine::PixelOrder::Bgra;  // as a decoder says it
+        return p;
+    };
+    using O = engine::PixelOrder;
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::ImagePixels> before, after;
+        bool refilled;
+    };
+    Case cases[] = {
+        {"opaque, same size", opaque(40, 30, 1, O::Rgba), opaque(40, 30, 2, O::Bgra), true},
+        {"opaque, another size", opaque(40, 30, 3, O::Bgra), opaque(41, 30, 4, O::Bgra), false},
+        {"translucent, same size", Noise(40, 30, 5), Noise(40, 30, 6), true},
+        {"translucent to opaque", Noise(40, 30, 7), opaque(40, 30, 8, O::Bgra), false},
+    };
+    auto& textures = engine::memory::Get("textures");
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* n = Box(canvas, 5, 5, 95, 80, Color(1, 1, 1));
+        auto* img = n->GetComponent<engine::Image>();
+        img->pixels = c.before;
+        WholeOutput whole;
+        for (int i = 0; i < 6; ++i) {  // long enough for a kept stretch
+            Frame();
+            whole.Draw(*engine);
+        }
+        std::int64_t bytes = textures.bytes, blocks = textures.blocks;
+        img->pixels = c.after;
+        c.before.reset();
+        Frame();
+        std::vector<Uint32> wholeFrame = whole.Draw(*engine);
+        if (c.refilled) {
+            EXPECT_EQ(textures.bytes, bytes);
+            EXPECT_EQ(textures.blocks, blocks);
+        }
+        WholeOutput fresh;  // never saw the old picture
+        for (int i = 0; i < 6; ++i) {
+            if (i) Frame(), wholeFrame = whole.Draw(*engine);
+            std::vector<Uint32> want = fresh.Draw(*engine);
+            ASSERT_TRUE(pixels == want) << "frame " << i;
+            ASSERT_TRUE(wholeFrame == want) << "frame " << i;
+        }
+        Node::Destroy(n);
+        Frame();
+    }
 }
 
 }  // namespace
