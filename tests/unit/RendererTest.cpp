@@ -607,8 +607,9 @@ TEST_F(RendererTest, AnUnchangedFrameDrawsNothing) {
 
 // A picture replaced by another (the next level): the new one shows at once
 // and stays, drawn in part or whole, whether its texture is refilled (same
-// size and format: the texture count and bytes stay) or made anew; a kept
-// stretch of the old one does not show through.
+// size and format) or made anew, as a renderer that never saw the old one
+// draws it; a kept stretch of the old one does not show through, and a
+// refilled texture is counted once.
 TEST_F(RendererTest, AReplacedPictureShowsItsOwnPixelsInARefilledTexture) {
     auto opaque = [](int w, int h, unsigned seed, engine::PixelOrder order) {
         auto p = Noise(w, h, seed);
