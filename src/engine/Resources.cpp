@@ -40,29 +40,59 @@ std::optional<FileStamp> StampOf(const fs::path& path) {
                      std::int64_t(st.st_ctim.tv_sec), std::int64_t(st.st_ctim.tv_nsec)};
 }
 
-std::vector<fs::path> Resources::FilesIn(const fs::path& dir, bool fresh) const {
+Resources::Folder& Resources::Listed(const fs::path& dir, bool fresh) const {
     auto stamp = StampOf(dir);
-    std::lock_guard lock(foldersMutex_);
     Folder& f = folders_[dir];
     if (fresh || !stamp || f.stamp != stamp) {
         f.files = ListFiles(dir);
         f.stamp = stamp;
+        f.byStem.clear();
+        for (std::size_t i = 0; i < f.files.size(); ++i) f.byStem.emplace(f.files[i].stem().string(), i);
     }
-    return f.files;
+    return f;
 }
 
-std::optional<std::string> ReadTextFile(const fs::path& path) {
+std::vector<fs::path> Resources::FilesIn(const fs::path& dir, bool fresh) const {
+    std::lock_guard lock(foldersMutex_);
+    return Listed(dir, fresh).files;
+}
+
+std::optional<fs::path> Resources::FileNamed(const fs::path& dir, const std::string& stem, bool fresh) const {
+    std::lock_guard lock(foldersMutex_);
+    const Folder& f = Listed(dir, fresh);
+    auto it = f.byStem.find(stem);
+    if (it == f.byStem.end()) return std::nullopt;
+    return f.files[it->second];
+}
+
+namespace {
+
+// The whole file in one read where its size is known (a character at a
+// time showed in every level start's profile), then whatever follows.
+template <class Bytes>
+std::optional<Bytes> ReadWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes out;
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (!ec && size > 0) {
+        out.resize(std::size_t(size));
+        in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
+        out.resize(std::size_t(in.gcount()));
+    }
+    char block[4096];
+    while (in && (in.read(block, sizeof block) || in.gcount() > 0)) out.insert(out.end(), block, block + in.gcount());
     if (in.bad()) return std::nullopt;
-    return text;
+    return out;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadTextFile(const fs::path& path) { return ReadWhole<std::string>(path); }
+
 std::optional<std::vector<std::uint8_t>> ReadBinaryFile(const fs::path& path) {
-    auto text = ReadTextFile(path);
-    if (!text) return std::nullopt;
-    return std::vector<std::uint8_t>(text->begin(), text->end());
+    return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
 Resources::Resources() : persistentRoot_(DefaultPersistentRoot()) {}
@@ -116,13 +146,8 @@ std::optional<fs::path> Resources::Find(const std::string& path) const {
     // A folder's changes within its stamp's resolution can hide from the
     // index, so a miss or a file gone since looks at the folder afresh.
     std::string name = full.filename().string();
-    for (bool fresh : {false, true}) {
-        for (const auto& file : FilesIn(full.parent_path(), fresh))
-            if (file.stem().string() == name) {
-                if (IsFile(file)) return file;
-                break;
-            }
-    }
+    for (bool fresh : {false, true})
+        if (auto file = FileNamed(full.parent_path(), name, fresh); file && IsFile(*file)) return file;
     return std::nullopt;
 }
 

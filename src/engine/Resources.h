@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -64,11 +65,16 @@ private:
     // The regular files of a built-in folder in name order, listed once and
     // listed again when the folder changes.
     std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir, bool fresh = false) const;
+    // The first of those whose name without extension is `stem`.
+    std::optional<std::filesystem::path> FileNamed(const std::filesystem::path& dir, const std::string& stem,
+                                                   bool fresh) const;
 
     struct Folder {
         std::optional<FileStamp> stamp;
         std::vector<std::filesystem::path> files;
+        std::unordered_map<std::string, std::size_t> byStem;  // first of each, into files
     };
+    Folder& Listed(const std::filesystem::path& dir, bool fresh) const;  // foldersMutex_ held
     mutable std::mutex foldersMutex_;
     mutable std::map<std::filesystem::path, Folder> folders_;
 

@@ -67,9 +67,9 @@ std::string PicturePath(const std::string& name, bool cached) {
     return cached ? WebpResources::LocalSpritePath(name) : WebpResources::SpritePath(name);
 }
 
-std::pair<PicturePtr, PicturePtr> LoadPictures(const std::string& picname, bool cached) {
+WebpResources::PendingPair StartPictures(const std::string& picname, bool cached) {
     std::string sub = picname + kModified;
-    return WebpResources::LoadPair(PicturePath(picname, cached), picname, PicturePath(sub, cached), sub);
+    return WebpResources::StartPair(PicturePath(picname, cached), picname, PicturePath(sub, cached), sub);
 }
 
 // Lists read once and read again when their file changes (a download
@@ -306,19 +306,22 @@ LevelData AssetsReader::ReadLevel(const std::string& picname, int needRows) {
     d.id = picname;
     d.fromCache = isAssetsExist(picname, needRows);
     std::vector<DifferenceRow> rows;
+    // The configuration is read while the pictures decode.
+    auto pictures = StartPictures(picname, d.fromCache);
     if (d.fromCache) {
-        std::tie(d.first, d.second) = LoadPictures(picname, true);
         if (auto cfg = ReadCachedConfig(picname)) rows = std::move(cfg->rows);
+        std::tie(d.first, d.second) = pictures.Take();
         if (!d.first || !d.second) {
             // Whole-looking but undecodable: the level comes from the built-in copy.
             if (!d.first) Discard(WebpPath(picname), "picture does not decode");
             if (!d.second) Discard(WebpPath(picname + kModified), "picture does not decode");
             d.fromCache = false;
+            pictures = StartPictures(picname, false);
         }
     }
     if (!d.fromCache) {
-        std::tie(d.first, d.second) = LoadPictures(picname, false);
         rows = ReadBuiltInRows(picname);
+        std::tie(d.first, d.second) = pictures.Take();
     }
     if (d.fromCache) TouchPlayed(picname);
     d.markPosition = Column<engine::Vec2>(rows, Pos);

@@ -171,22 +171,30 @@ PicturePtr WebpResources::GetLocalSprite(const std::string& name) {
     return path.empty() ? nullptr : LoadFile(path, name);
 }
 
-std::pair<PicturePtr, PicturePtr> WebpResources::LoadPair(const std::string& pathA, const std::string& nameA,
-                                                          const std::string& pathB, const std::string& nameB) {
-    auto aheadA = TakeAhead(pathA, nameA), aheadB = TakeAhead(pathB, nameB);
-    auto load = [](const std::string& path, const std::string& name) {
-        return path.empty() ? nullptr : LoadFile(path, name);
-    };
-    std::future<PicturePtr> other;
-    if (!aheadA) {
+WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, const std::string& nameA,
+                                                   const std::string& pathB, const std::string& nameB) {
+    PendingPair p;
+    p.a_ = {pathA, nameA, TakeAhead(pathA, nameA), {}};
+    p.b_ = {pathB, nameB, TakeAhead(pathB, nameB), {}};
+    for (PendingPair::One* one : {&p.a_, &p.b_}) {
+        if (one->ready || one->path.empty()) continue;
         try {
-            other = std::async(platform::host::BackgroundLaunch(), load, pathA, nameA);
+            one->job = std::async(platform::host::BackgroundLaunch(), LoadFile, one->path, one->name);
         } catch (const std::system_error&) {
-            // No thread to be had: decode here.
+            // No thread to be had: decoded when taken.
         }
     }
-    PicturePtr b = aheadB ? *aheadB : load(pathB, nameB);
-    PicturePtr a = aheadA ? *aheadA : other.valid() ? other.get() : load(pathA, nameA);
+    return p;
+}
+
+PicturePtr WebpResources::PendingPair::One::Take() {
+    if (ready) return *ready;
+    if (job.valid()) return job.get();
+    return path.empty() ? nullptr : LoadFile(path, name);
+}
+
+std::pair<PicturePtr, PicturePtr> WebpResources::PendingPair::Take() {
+    PicturePtr a = a_.Take(), b = b_.Take();
     return {std::move(a), std::move(b)};
 }
 

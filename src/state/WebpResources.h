@@ -2,7 +2,9 @@
 // WebpResources: level pictures decoded from WebP files into pixels.
 // A picture covers its whole image with its pivot at the lower-left corner.
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,10 +42,29 @@ public:
     static std::string SpritePath(const std::string& name);
     static std::string LocalSpritePath(const std::string& name);
 
-    // A level's two pictures decoded at once, one on another thread. A file
-    // decoded ahead (below) and unchanged on disk since is taken as it is.
+    // A level's two pictures being decoded, each on a thread of its own
+    // while the caller goes on; Take waits for both (once).
+    class PendingPair {
+    public:
+        std::pair<PicturePtr, PicturePtr> Take();
+
+    private:
+        friend class WebpResources;
+        struct One {
+            std::string path, name;
+            std::optional<PicturePtr> ready;
+            std::future<PicturePtr> job;
+            PicturePtr Take();
+        };
+        One a_, b_;
+    };
+    // A file decoded ahead (below) and unchanged on disk since is taken as it is.
+    static PendingPair StartPair(const std::string& pathA, const std::string& nameA, const std::string& pathB,
+                                 const std::string& nameB);
     static std::pair<PicturePtr, PicturePtr> LoadPair(const std::string& pathA, const std::string& nameA,
-                                                      const std::string& pathB, const std::string& nameB);
+                                                      const std::string& pathB, const std::string& nameB) {
+        return StartPair(pathA, nameA, pathB, nameB).Take();
+    }
     // Starts decoding two files in the background for a later LoadPair; the
     // last call's pair is kept, an earlier one dropped.
     static void DecodeAhead(const std::string& pathA, const std::string& nameA, const std::string& pathB,
