@@ -103,7 +103,8 @@ struct ImagePixels {
     int width = 0, height = 0;
     std::vector<std::uint8_t, UninitAllocator<std::uint8_t>> rgba;
     PixelOrder order = PixelOrder::Rgba;
-    // Known to have no alpha below 255 (the decoder said so): nobody scans.
+    // Known to have no alpha below 255 (checked where it was decoded), so
+    // the upload need not look.
     bool opaque = false;
 
     // One pixel as R, G, B, A whatever the order.

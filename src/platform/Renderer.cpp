@@ -642,7 +642,7 @@ void Renderer::FillQuadLayer(const Draw& d, const Texels& texels, std::uint32_t*
 }
 
 void Renderer::Forget(SDL_Texture* t) {
-    // Refilled, the texture shows other pixels: a new identity for the draws.
+    // A texture refilled with other pixels is a new one to the draws.
     SDL_SetTextureUserData(t, nullptr);
     scaled_.Forget(t);
     texels_.erase(t);

@@ -393,8 +393,8 @@ TextureCache::PixelTexture TextureCache::UploadPixels(const std::shared_ptr<cons
     out.source = pixels;
     out.texture = {nullptr, w, h, px.opaque || AllOpaque(px.rgba.data(), w, h, pitch)};
     out.format = out.texture.opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
-    const std::uint32_t given =
-        px.order == engine::PixelOrder::Bgra ? std::uint32_t(SDL_PIXELFORMAT_BGRA32) : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
+    const std::uint32_t given = px.order == engine::PixelOrder::Bgra ? std::uint32_t(SDL_PIXELFORMAT_BGRA32)
+                                                                      : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* t = TakeUnheld(w, h, out.format);
     bool reused = t != nullptr;
     if (!t) t = SDL_CreateTexture(renderer_, out.format, SDL_TEXTUREACCESS_STATIC, w, h);
