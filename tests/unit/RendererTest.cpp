@@ -157,7 +157,7 @@ TEST_F(RendererTest, RadialFillCoversTheGivenShareOfTheRect) {
         bool clockwise;
         float amount;
     };
-    Case cases[] = {
+    const Case cases[] = {
         {engine::FillMethod::Radial360, 0, true, 0.25f}, {engine::FillMethod::Radial360, 2, false, 0.7f},
         {engine::FillMethod::Radial180, 0, true, 0.5f},  {engine::FillMethod::Radial180, 3, false, 0.3f},
         {engine::FillMethod::Radial90, 0, true, 0.5f},   {engine::FillMethod::Radial90, 2, false, 1.f},
