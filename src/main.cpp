@@ -20,7 +20,6 @@
 #include "engine/Settings.h"
 #include "engine/StartupTrace.h"
 #include "platform/Host.h"
-#include "platform/MemoryReport.h"
 #include "platform/Platform.h"
 #include "platform/TextureCache.h"
 #include "scenes/LoaderScene.h"
@@ -123,7 +122,6 @@ fs::path FindAssets(const Options& o, const char* argv0) {
 int main(int argc, char** argv) {
     using namespace engine;
     startup::Mark("main");
-    platform::KeepLargeBlocksApart();
     Options opt = Parse(argc, argv);
 
     fs::path assets = FindAssets(opt, argv[0]);

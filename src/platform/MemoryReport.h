@@ -6,8 +6,5 @@
 namespace platform {
 
 void DescribeMemory(nlohmann::json& out);
-// Called first thing: large blocks in mappings of their own, so that freed
-// pictures leave no resident holes in the heap.
-void KeepLargeBlocksApart();
 
 }  // namespace platform
