@@ -197,8 +197,10 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     HeadlessGame run("audio_window");
     ASSERT_EQ(run.PlayText(Prepare({.music = true, .sound = true})), 0) << run.Out();
     std::filesystem::path out = run.dir() / "window.raw";
-    // 90 frames of the real clock: the loading screen and the start screen.
-    ASSERT_EQ(run.PlayWindowed({"--frames", "90"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string()}),
+    // 180 frames of the real clock: the loading screen and the start screen.
+    // The device opens once the first frame is shown, which on a loaded
+    // machine (or a sanitizer build) can come late.
+    ASSERT_EQ(run.PlayWindowed({"--frames", "180"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string()}),
               0)
         << run.Out();
     EXPECT_NE(run.Out().find("audio: mixer open on disk"), std::string::npos) << run.Out();
