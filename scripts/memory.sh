@@ -28,11 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "memory: Xvfb did not start" >&2; exit 1; }
-display=":$(head -n1 "$work/display")"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" memory
 
 # The albums fetch their pictures from the content server.
 mkfifo "$work/serve"

@@ -25,12 +25,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number: the server writes the one it took.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "startup: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" startup
+export DISPLAY="$display"
 export SDL_VIDEODRIVER=x11
 # No content server: the first frame does not wait for one.
 url="http://127.0.0.1:9/"
@@ -97,18 +94,19 @@ for i in $(seq "$runs"); do
       for (k = 1; k <= n; ++k) { printf "%s\t%.3f\n", what[k], at[k] - prev; prev = at[k] }
     }' "$work/game.$i"
 done >"$work/steps"
-awk -F'\t' '!seen[$1]++ { print $1 }' "$work/steps" | while IFS= read -r step; do
-  v=$(awk -F'\t' -v s="$step" '$1 == s { print $2 }' "$work/steps" | median)
-  printf '  %-38s %8.2f\n' "$step" "$v"
-done
+# Each name of a "name<TAB>ms" file, in first-seen order, with its median.
+medians() {
+  awk -F'\t' '!seen[$1]++ { print $1 }' "$1" | while IFS= read -r name; do
+    v=$(awk -F'\t' -v s="$name" '$1 == s { print $2 }' "$1" | median)
+    printf '  %-38s %8.2f\n' "$name" "$v"
+  done
+}
+medians "$work/steps"
 echo "== work on other threads beside the steps (medians: ms; the steps hold only what the main thread waited)"
 for i in $(seq "$runs"); do
   awk '$2 == "beside" { name = $4; for (k = 5; k <= NF; ++k) name = name " " $k; print name "\t" $3 }' "$work/game.$i"
 done >"$work/beside"
-awk -F'\t' '!seen[$1]++ { print $1 }' "$work/beside" | while IFS= read -r what; do
-  v=$(awk -F'\t' -v s="$what" '$1 == s { print $2 }' "$work/beside" | median)
-  printf '  %-38s %8.2f\n' "$what" "$v"
-done
+medians "$work/beside"
 echo "== time in each kind of work on the main thread (medians: ms, times)"
 for i in $(seq "$runs"); do awk '$2 == "span" { print $3 "\t" $4 "\t" $5 }' "$work/game.$i"; done >"$work/spans"
 awk -F'\t' '!seen[$1]++ { print $1 }' "$work/spans" | while IFS= read -r kind; do

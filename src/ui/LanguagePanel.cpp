@@ -148,8 +148,9 @@ void LanguagePanel::OnClose() {
 namespace {
 
 // Either language panel: its list of the 23 languages, OK and close.
+// `add` puts the panel's behaviour on it, once the list it drives is there.
 template <class P>
-Node* BuildLanguageList(Node& canvas, int theme, const char* name) {
+Node* BuildLanguageList(Node& canvas, int theme, const char* name, P* (*add)(Node&)) {
     Node* n = art::AddNode(&canvas, name, {920, 1180});
     art::AddImage(n, art::Sprite(theme, "panel_bg.png"));
     n->AddComponent<Panel>();
@@ -167,7 +168,7 @@ Node* BuildLanguageList(Node& canvas, int theme, const char* name) {
     scroll->content = content;
     auto* group = content->AddComponent<engine::ToggleGroup>();
 
-    auto* manager = n->AddComponent<P>();
+    P* manager = add(*n);
     manager->content = scroll;
     manager->languageGroup = group;
     auto life = manager->life();
@@ -229,11 +230,13 @@ Node* BuildLanguageList(Node& canvas, int theme, const char* name) {
 }  // namespace
 
 Node* BuildLanguagePanel(Node& canvas, int theme) {
-    return BuildLanguageList<ToggleGroupManager>(canvas, theme, "ToggleGroupManager");
+    return BuildLanguageList<ToggleGroupManager>(canvas, theme, "ToggleGroupManager",
+                                                 [](Node& n) { return n.AddComponent<ToggleGroupManager>(); });
 }
 
 Node* BuildQuietLanguagePanel(Node& canvas, int theme) {
-    return BuildLanguageList<LanguagePanel>(canvas, theme, "LanguagePanel");
+    return BuildLanguageList<LanguagePanel>(canvas, theme, "LanguagePanel",
+                                            [](Node& n) { return n.AddComponent<LanguagePanel>(); });
 }
 
 }  // namespace ui
