@@ -83,7 +83,9 @@ play() {
 }
 play headless
 play window
-bare_kb=$(DISPLAY=$display SDL_VIDEODRIVER=x11 "$bare" 600 | awk '$1 == "peak" { print $3 }')
+# The bare window makes the renderer the game chose.
+renderer=$(sed -n 's/.*platform: window [0-9x]*, renderer \([a-z0-9]*\).*/\1/p' "$work/window/out.txt" | head -n 1)
+bare_kb=$(DISPLAY=$display SDL_VIDEODRIVER=x11 "$bare" 600 "$renderer" | awk '$1 == "peak" { print $3 }')
 
 # A number of a dump: its keys are unique, one a line.
 get() { awk -v k="\"$2\":" '$1 == k { gsub(/,/, "", $2); print $2; exit }' "$1"; }

@@ -48,7 +48,7 @@ run_game() {  # data-dir out
 run_bare() {  # out
   local t0 out=$1
   t0=$(now_us)
-  "$bare" 1 >"$out.raw"
+  "$bare" 1 "$renderer" >"$out.raw"
   local first
   first=$(awk '$1 == "first" && $2 == "frame" { print $3 }' "$out.raw")
   echo "total $((first - t0))" >"$out"
@@ -57,6 +57,8 @@ run_bare() {  # out
 # A returning player: the data folder of an earlier run.
 returning="$work/returning"
 run_game "$returning" "$work/warm"
+# The bare window makes the renderer the game chose.
+renderer=$(sed -n 's/.*platform: window [0-9x]*, renderer \([a-z0-9]*\).*/\1/p' "$work/warm.err" | head -n 1)
 run_bare "$work/warm.bare"
 for i in $(seq "$runs"); do
   run_bare "$work/bare.$i"

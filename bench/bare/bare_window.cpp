@@ -2,7 +2,8 @@
 // renderer the game asks for, clear and present frames, then exit. The
 // baseline of scripts/startup.sh (time to the first presented frame) and
 // scripts/memory.sh (peak resident memory).
-// Usage: bare_window [FRAMES]   (default 1)
+// Usage: bare_window [FRAMES] [software]   (default 1 frame, OpenGL; the
+// scripts pass the renderer the game chose)
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());

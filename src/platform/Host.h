@@ -7,6 +7,8 @@
 #include <future>
 #include <string>
 
+struct SDL_Window;
+
 namespace platform::host {
 
 // Runs `frame` once per display frame until it returns false, then `finish`.
@@ -34,6 +36,11 @@ void LoadLibrariesAhead();
 // From now until LoadLibrariesAhead, requests wait instead of loading the
 // network library on the main thread.
 void HoldLibraries();
+
+// Whether OpenGL on the window's display runs on a graphics processor. An X
+// server that offers no direct rendering (a virtual or remote display) leaves
+// Mesa only its software rasteriser; the browser's WebGL always does.
+bool DisplayRendersDirectly(SDL_Window* window);
 
 // How work meant for another thread is launched: std::launch::async on the
 // desktop; deferred in the browser, which has no threads (the work runs when

@@ -109,8 +109,26 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             return nullptr;
         }
         engine::startup::Mark("window");
-        p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!p->sdl_) {
+        // "renderer": "accelerated" (OpenGL), "software" (SDL's own, into the
+        // window's shared-memory image) or "auto": software where OpenGL would
+        // be a software rasteriser anyway. There it is the slower of the two:
+        // its context and shaders take a tenth of a second and tens of MB to
+        // make, and it redraws every changed frame whole where SDL's own keeps
+        // the window's pixels and redraws only what changed.
+        std::string choice = engine::Settings::Get().GetString("renderer", "auto");
+        if (choice != "accelerated" && choice != "software" && choice != "auto") {
+            engine::LogWarning("platform: unknown renderer '" + choice + "', choosing by the display");
+            choice = "auto";
+        }
+        bool software = choice == "software" || (choice == "auto" && !host::DisplayRendersDirectly(p->window_));
+        if (software) {
+            // Otherwise SDL puts the window's image in an OpenGL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (!p->sdl_ && !software) {
             engine::Log(std::string("platform: no accelerated renderer (") + SDL_GetError() + "), using software");
             p->sdl_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
         }

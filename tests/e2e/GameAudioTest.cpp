@@ -206,7 +206,7 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     EXPECT_NE(run.Out().find("audio: mixer open on disk"), std::string::npos) << run.Out();
     std::vector<short> heard = testsupport::ReadSamples16(out);
     EXPECT_GT(heard.size(), size_t(rate * channels / 2)) << "less than half a second written";
-    EXPECT_GT(testsupport::Peak(heard, 0, heard.size()), 1000) << "the window run is silent";
+    EXPECT_GT(testsupport::Peak(heard, 0, heard.size()), 1000) << "the window run is silent\n" << run.Out();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/Host.h"
 
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -54,6 +56,21 @@ bool OpenAddress(const std::string& url) {
 void LoadLibrariesAhead() { engine::desktop::LoadCurlAhead(); }
 
 void HoldLibraries() { engine::desktop::HoldCurl(); }
+
+bool DisplayRendersDirectly(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // SDL opened libX11 itself, privately: look the call up there.
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    using Query = Bool (*)(Display*, const char*, int*, int*, int*);
+    auto query = x11 ? reinterpret_cast<Query>(dlsym(x11, "XQueryExtension")) : nullptr;
+    if (!query) return true;
+    int opcode = 0, event = 0, error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        if (query(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+    return false;
+}
 
 std::launch BackgroundLaunch() { return std::launch::async; }
 

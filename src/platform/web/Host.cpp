@@ -75,6 +75,8 @@ bool OpenAddress(const std::string& url) {
 void LoadLibrariesAhead() {}
 void HoldLibraries() {}
 
+bool DisplayRendersDirectly(SDL_Window*) { return true; }
+
 std::launch BackgroundLaunch() { return std::launch::deferred; }
 
 }  // namespace platform::host
