@@ -103,14 +103,14 @@ for mode in headless window; do
   fi
 done
 echo "== the game's counters every ten levels (MB; texts, kept copies and fonts are counts)"
-printf '%-9s %5s %9s %9s %9s %9s %9s %9s %6s %6s %6s\n' mode level resident peak heap pictures textures "text MB" texts kept fonts
+printf '%-9s %5s %9s %9s %9s %9s %9s %9s %6s %6s %7s %6s\n' mode level resident peak heap pictures textures "text MB" texts kept "kept MB" fonts
 for mode in headless window; do
   for lv in $(seq 10 10 "$levels"); do
     f="$work/$mode/mem_$lv.json"
     [ -f "$f" ] || continue
-    printf '%-9s %5s %9s %9s %9s %9s %9s %9s %6s %6s %6s\n' "$mode" "$lv" "$(mb "$(get "$f" residentKB)")" \
+    printf '%-9s %5s %9s %9s %9s %9s %9s %9s %6s %6s %7s %6s\n' "$mode" "$lv" "$(mb "$(get "$f" residentKB)")" \
       "$(mb "$(get "$f" peakResidentKB)")" "$(mb "$(get "$f" heapKB)")" "$(mb "$(get "$f" decodedPixelsKB)")" \
       "$(mb "$(get "$f" texturesKB)")" "$(mb "$(get "$f" textKB)")" "$(get "$f" textTextures)" "$(get "$f" keptCopies)" \
-      "$(get "$f" fontSizes)"
+      "$(mb "$(get "$f" keptKB)")" "$(get "$f" fontSizes)"
   done
 done

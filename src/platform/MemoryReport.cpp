@@ -26,6 +26,7 @@ void DescribeMemory(nlohmann::json& j) {
     if (Platform* p = Platform::current()) {
         m["textTextures"] = p->renderer().textCacheSize();
         m["keptCopies"] = p->renderer().scaledCopies().copies();
+        m["keptKB"] = Kb(p->renderer().scaledCopies().bytes());
     }
 }
 

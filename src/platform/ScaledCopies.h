@@ -33,6 +33,7 @@ public:
     void Clear();
     size_t size() const { return entries_.size(); }
     size_t copies() const;
+    std::int64_t bytes() const { return pixels_ * 4; }
 
     static constexpr int kStableFrames = 3;
     static constexpr std::uint64_t kIdleFrames = 30;

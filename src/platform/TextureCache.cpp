@@ -101,12 +101,30 @@ void ScaleDown(Decoded& d, float want) {
     }
 }
 
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;  // no second copy
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return converted;
+}
+
+// As decoded: RGBA, or RGB for a file without alpha.
+SDL_Surface* ReadImageFile(const std::string& path) {
+    auto bytes = engine::ReadBinaryFile(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    if (IsWebp(*bytes) || EndsWith(path, ".webp")) return DecodeWebp(*bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+    return rw ? ReadImage(rw) : nullptr;
+}
+
 Decoded Load(const std::string& file, float want) {
     Decoded d;
-    d.surface = LoadImageSurface(file);
+    d.surface = ReadImageFile(file);
     if (!d.surface) return d;
     d.w = d.surface->w, d.h = d.surface->h;
+    // Scaled first: the whole picture is then never converted.
     ScaleDown(d, want);
+    d.surface = ToRgba(d.surface);
     return d;
 }
 
@@ -172,19 +190,7 @@ bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
     return true;
 }
 
-SDL_Surface* LoadImageSurface(const std::string& path) {
-    auto bytes = engine::ReadBinaryFile(path);
-    if (!bytes || bytes->empty()) return nullptr;
-    if (IsWebp(*bytes) || EndsWith(path, ".webp")) return DecodeWebp(*bytes);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = ReadImage(rw);
-    if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;  // no second copy
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return converted;
-}
+SDL_Surface* LoadImageSurface(const std::string& path) { return ToRgba(ReadImageFile(path)); }
 
 namespace {
 
@@ -216,15 +222,64 @@ Taps AreaTaps(int n, int size) {
 
 }  // namespace
 
+namespace {
+
+// Half the size each way, the common case (a 540-wide window on the 1080-wide
+// design): each pixel the average of four, in integers, rounded as the
+// general average is. `Bytes` is 4 (RGBA) or 3 (RGB, opaque); out is RGBA.
+template <int Bytes>
+void Halve(const SDL_Surface* src, SDL_Surface* out) {
+    const auto* in = static_cast<const std::uint8_t*>(src->pixels);
+    for (int y = 0; y < out->h; ++y) {
+        const std::uint8_t* top = in + size_t(2 * y) * size_t(src->pitch);
+        const std::uint8_t* bottom = top + src->pitch;
+        auto* dst = static_cast<std::uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const std::uint8_t* p[4] = {top + x * 2 * Bytes, top + (x * 2 + 1) * Bytes, bottom + x * 2 * Bytes,
+                                        bottom + (x * 2 + 1) * Bytes};
+            std::uint8_t* o = dst + x * 4;
+            std::uint32_t a = Bytes == 3 ? 1020 : p[0][3] + p[1][3] + p[2][3] + p[3][3];
+            if (a == 1020) {
+                // All opaque: the weights are equal.
+                for (int k = 0; k < 3; ++k) o[k] = std::uint8_t((p[0][k] + p[1][k] + p[2][k] + p[3][k] + 2) / 4);
+                o[3] = 255;
+                continue;
+            }
+            std::uint32_t c[3] = {0, 0, 0};
+            for (const std::uint8_t* q : p)
+                for (int k = 0; k < 3; ++k) c[k] += std::uint32_t(q[k]) * q[3];
+            o[3] = std::uint8_t((a + 2) / 4);
+            for (int k = 0; k < 3; ++k) o[k] = a ? std::uint8_t((2 * c[k] + a) / (2 * a)) : 0;
+        }
+    }
+}
+
+}  // namespace
+
 // Averaged with premultiplied alpha, so the colour of transparent pixels
 // (often black) does not bleed into the edges of what is left.
 SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h) {
-    if (!src || w <= 0 || h <= 0 || src->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    if (!src || w <= 0 || h <= 0) return nullptr;
+    const Uint32 format = src->format->format;
+    const bool halve = src->w == 2 * w && src->h == 2 * h;
+    if (format == SDL_PIXELFORMAT_RGB24 && !halve) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_Surface* out = DownscaleSurface(rgba, w, h);
+        SDL_FreeSurface(rgba);
+        return out;
+    }
+    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     if (SDL_LockSurface(src) != 0) {
         SDL_FreeSurface(out);
         return nullptr;
+    }
+    if (halve) {
+        if (format == SDL_PIXELFORMAT_RGB24) Halve<3>(src, out);
+        else Halve<4>(src, out);
+        SDL_UnlockSurface(src);
+        return out;
     }
     Taps xs = AreaTaps(src->w, w), ys = AreaTaps(src->h, h);
     std::vector<float> acc(size_t(w) * 4);

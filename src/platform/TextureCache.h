@@ -104,7 +104,8 @@ bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch);
 
 // Decodes a PNG or WebP file into a 32-bit surface (null when it cannot).
 SDL_Surface* LoadImageSurface(const std::string& path);
-// An RGBA32 surface averaged down to w x h (null when it cannot).
+// An RGBA32 or RGB24 surface averaged down to an RGBA32 one of w x h (null
+// when it cannot).
 SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h);
 // The sprite scale in use for a wanted one: 1 at or near full size, else
 // the wanted scale rounded to a step, so that near-equal draws share one.

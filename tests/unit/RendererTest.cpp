@@ -348,17 +348,23 @@ TEST_F(RendererTest, SpritesDrawnSmallerLoadAtTheirScale) {
 // a colour out but does not darken it; opaque stays opaque.
 TEST(DownscaleSurface, AveragesAreasWithoutDarkeningEdges) {
     struct Case {
-        std::vector<uint8_t> rgba;  // a row of 4 pixels
+        std::vector<uint8_t> rgba;  // 4 x h pixels
         int w;                      // down to w x 1
         std::vector<uint8_t> want;
+        int h = 1;
     } cases[] = {
+        // Half each way: four pixels to one.
+        {{255, 0, 0, 255, 0, 0, 0, 0, 10, 20, 30, 255, 0, 0, 255, 51,
+          0, 0, 0, 0, 255, 255, 255, 128, 10, 20, 30, 255, 10, 20, 30, 255},
+         2, {255, 85, 85, 96, 9, 19, 44, 204}, 2},
         {{255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255}, 2, {255, 0, 0, 128, 0, 0, 255, 255}},
         {{200, 100, 0, 255, 100, 50, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}, 1, {75, 38, 0, 255}},
         {{255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}, 3, {191, 191, 191, 255, 128, 128, 128, 255, 64, 64, 64, 255}},
     };
     for (auto& c : cases) {
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        std::memcpy(src->pixels, c.rgba.data(), 16);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < c.h; ++y)
+            std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, c.rgba.data() + y * 16, 16);
         SDL_Surface* out = platform::DownscaleSurface(src, c.w, 1);
         ASSERT_TRUE(out);
         ASSERT_EQ(out->w, c.w);
@@ -367,6 +373,18 @@ TEST(DownscaleSurface, AveragesAreasWithoutDarkeningEdges) {
         SDL_FreeSurface(out);
         SDL_FreeSurface(src);
     }
+    // A picture without alpha (as PNG files without it decode) halves to RGBA.
+    const uint8_t rgb[2][12] = {{0, 0, 0, 255, 255, 255, 10, 20, 30, 11, 21, 31},
+                                {255, 255, 255, 1, 1, 1, 12, 22, 32, 13, 23, 34}};
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, rgb[y], 12);
+    SDL_Surface* out = platform::DownscaleSurface(src, 2, 1);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
+    const auto* p = static_cast<const uint8_t*>(out->pixels);
+    EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{128, 128, 128, 255, 12, 22, 32, 255}));
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(src);
 }
 
 TEST_F(RendererTest, DecodedPixelsDrawInsteadOfTheSprite) {
