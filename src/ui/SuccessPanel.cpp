@@ -142,6 +142,7 @@ void SuccessPanel::GetReward() {
 void SuccessPanel::OnClickContinue() {
     if (!MainLevelReady(GameCommon::level(), this, "OnClickContinue", &SuccessPanel::OnClickContinue)) return;
     links::PlayClick();
+    ReleasePicture();
     if (PictureControl* pc = PictureControl::single) {
         pc->isSpecialLevel = false;
         pc->Init(90);
@@ -155,6 +156,7 @@ void SuccessPanel::OnClickContinue_SpecialLevel() {
                            &SuccessPanel::OnClickContinue_SpecialLevel))
         return;
     links::PlayClick();
+    ReleasePicture();
     if (PictureControl* pc = PictureControl::single) {
         pc->isSpecialLevel = true;
         pc->InitSpecialLevel(180);
@@ -162,7 +164,15 @@ void SuccessPanel::OnClickContinue_SpecialLevel() {
     Close();
 }
 
+// The won level's picture goes with the panel: kept, it would hold its
+// decoded pixels and texture through the next level, and before that keep
+// the next level's pictures from refilling its texture.
+void SuccessPanel::ReleasePicture() {
+    if (picture) picture->pixels.reset();
+}
+
 void SuccessPanel::Close() {
+    ReleasePicture();
     pull();
     if (particle) particle->Stop(true);
     int bonus = GameCommon::bonus();

@@ -58,6 +58,7 @@ public:
 
 private:
     void PlayEntrance();
+    void ReleasePicture();
 };
 
 engine::Node* BuildSuccessPanel(engine::Node& canvas, int theme);

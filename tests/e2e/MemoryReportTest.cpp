@@ -75,15 +75,20 @@ TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
         script += "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n";
         script += "dump level_" + std::to_string(lv) + ".json\n";
         script += "press SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n";
+        script += "dump next_" + std::to_string(lv) + ".json\n";
     }
     ASSERT_EQ(run.PlayText(script + "quit\n"), 0) << run.Out();
     const int picture = 921 * 614 * 4 / 1024;  // KB
     for (int lv = 1; lv <= levels; ++lv) {
-        SCOPED_TRACE("level " + std::to_string(lv));
-        json m = run.Dump("level_" + std::to_string(lv))["memory"];
-        // The pair on screen and the next level's pair decoded ahead.
-        EXPECT_GE(m.value("decodedPixelsBlocks", -1), 2);
-        EXPECT_LE(m.value("decodedPixelsBlocks", 99), 4);
-        EXPECT_LE(m.value("decodedPixelsKB", 1 << 30), 4 * picture + 4);
+        // On the success panel, and in the next level: the won level's
+        // picture does not stay behind with the closed panel.
+        for (const char* when : {"level_", "next_"}) {
+            SCOPED_TRACE(when + std::to_string(lv));
+            json m = run.Dump(when + std::to_string(lv))["memory"];
+            // The pair on screen and the next level's pair decoded ahead.
+            EXPECT_GE(m.value("decodedPixelsBlocks", -1), 2);
+            EXPECT_LE(m.value("decodedPixelsBlocks", 99), 4);
+            EXPECT_LE(m.value("decodedPixelsKB", 1 << 30), 4 * picture + 4);
+        }
     }
 }
