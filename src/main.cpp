@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
         bool store = false, content = false;
         std::string why;  // the built-in content's fault
     };
+    platform::ReadCpuFeatures();
     auto checked = std::async(platform::host::BackgroundLaunch(), [&data, window = !opt.headless] {
         Checked c;
         {

@@ -36,6 +36,9 @@ void LoadLibrariesAhead();
 // From now until LoadLibrariesAhead, requests wait instead of loading the
 // network library on the main thread.
 void HoldLibraries();
+// Waits for LoadLibrariesAhead's loads: one still running as the process
+// exits would run its library's start-up code beside the exit's teardown.
+void FinishLibrariesAhead();
 
 // Whether OpenGL on the window's display runs on a graphics processor. An X
 // server that offers no direct rendering (a virtual or remote display) leaves

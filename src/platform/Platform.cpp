@@ -177,6 +177,7 @@ Platform::~Platform() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (audioTried_) AudioDevice::Get().Close();
+    if (window_) host::FinishLibrariesAhead();
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Nothing of SDL left in use: let it release what it holds besides the
     // subsystems (its D-Bus connection among them).
@@ -235,7 +236,6 @@ engine::Vec2 Platform::ToWorld(float wx, float wy) const {
 
 void Platform::PumpEvents() {
     if (!window_) return;
-    AudioDevice::Get().Settle();
     using T = engine::InputEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -321,6 +321,9 @@ bool Platform::Draw() {
 }
 
 void Platform::Render() {
+    // A device opened ahead is taken over by the first frame that finds it
+    // open, scripted runs (which pump no events) included.
+    AudioDevice::Get().Settle();
     bool drew = Draw();
     // The start ends with the first frame that shows something of the game.
     bool first = engine::startup::Enabled() && renderer_->textures().size() + renderer_->textCacheSize() > 0;
@@ -396,6 +399,8 @@ bool Platform::Screenshot(const std::string& pngPath) {
     if (window_) SDL_RenderPresent(sdl_);
     return ok;
 }
+
+void ReadCpuFeatures() { SDL_HasSSE2(); }
 
 void ShowStartupError(const std::string& text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quibbly", text.c_str(), nullptr) != 0)

@@ -97,4 +97,10 @@ void RegisterScriptCommands();
 // when no display can show one); headless runs only print it.
 void ShowStartupError(const std::string& text);
 
+// Has SDL read the CPU's features now, before threads start. It reads them
+// on first use without a lock, and threads asking at once can leave it
+// believing there is no SSE2 (its audio then cannot convert samples, and the
+// music stays silent).
+void ReadCpuFeatures();
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 // stretch of the file can be matched to what happened on screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/HeadlessGame.h"
 #include "support/Xvfb.h"
 
@@ -197,10 +199,12 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     HeadlessGame run("audio_window");
     ASSERT_EQ(run.PlayText(Prepare({.music = true, .sound = true})), 0) << run.Out();
     std::filesystem::path out = run.dir() / "window.raw";
-    // 180 frames of the real clock: the loading screen and the start screen.
-    // The device opens once the first frame is shown, which on a loaded
-    // machine (or a sanitizer build) can come late.
-    ASSERT_EQ(run.PlayWindowed({"--frames", "180"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string()}),
+    // The loading screen on the script's clock, then a second of the start
+    // screen at the wall clock's pace: on the real clock alone, a loaded
+    // machine could end the run before the start screen's music began.
+    std::ofstream(run.dir() / "window.txt") << "wait 4\nlisten 1\nquit\n";
+    ASSERT_EQ(run.PlayWindowed({"--script", (run.dir() / "window.txt").string()},
+                               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string()}),
               0)
         << run.Out();
     EXPECT_NE(run.Out().find("audio: mixer open on disk"), std::string::npos) << run.Out();

@@ -45,6 +45,8 @@ void LoadCurlAhead() { loading.LoadAhead(); }
 
 void HoldCurl() { loading.Hold(); }
 
+void FinishCurl() { loading.Finish(); }
+
 bool CurlLoading() { return loading.Loading(); }
 
 }  // namespace engine::desktop

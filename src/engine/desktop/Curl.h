@@ -32,6 +32,8 @@ void LoadCurlAhead();
 // CurlLoading() holds from now until LoadCurlAhead's load is done: requests
 // wait for it instead of loading it on the calling thread.
 void HoldCurl();
+// Waits for LoadCurlAhead's load.
+void FinishCurl();
 bool CurlLoading();
 
 }  // namespace engine::desktop

@@ -48,6 +48,10 @@ public:
     // Starts the load on its own thread; Loading() holds until it is done.
     // Main thread only.
     void LoadAhead();
+    // Waits for a load LoadAhead started. Main thread only.
+    void Finish() {
+        if (ahead_.joinable()) ahead_.join();
+    }
     // Loading() holds from now until LoadAhead has started and finished, so
     // that callers wait for the load rather than make it themselves.
     void Hold() { held_ = !done_; }

@@ -57,6 +57,8 @@ void LoadLibrariesAhead() { engine::desktop::LoadCurlAhead(); }
 
 void HoldLibraries() { engine::desktop::HoldCurl(); }
 
+void FinishLibrariesAhead() { engine::desktop::FinishCurl(); }
+
 bool DisplayRendersDirectly(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -74,6 +74,7 @@ bool OpenAddress(const std::string& url) {
 // Linked in: nothing to open.
 void LoadLibrariesAhead() {}
 void HoldLibraries() {}
+void FinishLibrariesAhead() {}
 
 bool DisplayRendersDirectly(SDL_Window*) { return true; }
 
