@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "engine/UI.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
@@ -81,24 +82,8 @@ SDL_Surface* Draw(bool headless, const fs::path& png) {
     return IMG_Load(png.c_str());
 }
 
-TEST(ScreenshotXvfb, HeadlessAndWindowedPicturesMatch) {
-    if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("quibbly_shots_" + std::to_string(rd()));
-    fs::create_directories(dir);
-    engine::Resources::Get().SetResourcesRoot(dir);
-    ASSERT_TRUE(platform::FontLibrary::Get().LoadManifest(
-        (fs::path(QUIBBLY_SOURCE_DIR) / "config" / "fonts.json").string()));
-
-    SDL_Surface* head = Draw(true, dir / "headless.png");
-    ASSERT_TRUE(head);
-
-    testsupport::XvfbDisplay xvfb;
-    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
-    xvfb.UseForSdl();
-    SDL_Surface* win = Draw(false, dir / "window.png");
-    ASSERT_TRUE(win) << SDL_GetError();
-
+// The window's picture is the headless one within a small tolerance.
+void ExpectAlike(SDL_Surface* head, SDL_Surface* win) {
     ASSERT_EQ(head->w, win->w);
     ASSERT_EQ(head->h, win->h);
     SDL_Surface* a = SDL_ConvertSurfaceFormat(head, SDL_PIXELFORMAT_RGBA32, 0);
@@ -127,8 +112,35 @@ TEST(ScreenshotXvfb, HeadlessAndWindowedPicturesMatch) {
     EXPECT_NEAR(mid[0], 0xF2, 2);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+TEST(ScreenshotXvfb, HeadlessAndWindowedPicturesMatch) {
+    if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("quibbly_shots_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    engine::Resources::Get().SetResourcesRoot(dir);
+    ASSERT_TRUE(platform::FontLibrary::Get().LoadManifest(
+        (fs::path(QUIBBLY_SOURCE_DIR) / "config" / "fonts.json").string()));
+
+    SDL_Surface* head = Draw(true, dir / "headless.png");
+    ASSERT_TRUE(head);
+
+    testsupport::XvfbDisplay xvfb;
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    xvfb.UseForSdl();
+    // SDL's own renderer, which a display without direct rendering gets by
+    // default, and OpenGL.
+    for (const char* renderer : {"software", "accelerated"}) {
+        SCOPED_TRACE(renderer);
+        engine::Settings::Get().Set("renderer", renderer);
+        SDL_Surface* win = Draw(false, dir / (std::string("window_") + renderer + ".png"));
+        EXPECT_TRUE(win) << SDL_GetError();
+        if (win) ExpectAlike(head, win);
+        SDL_FreeSurface(win);
+    }
+    engine::Settings::Get().Set("renderer", "auto");
     SDL_FreeSurface(head);
-    SDL_FreeSurface(win);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
