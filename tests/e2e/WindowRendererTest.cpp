@@ -8,6 +8,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
+#include <memory>
 #include <fstream>
 #include <string>
 
@@ -23,19 +24,50 @@ struct Case {
     const char* renderer;  // SDL's name for what the game made
 };
 
-// The start screen's shot of a windowed run; null when it failed.
-SDL_Surface* StartScreen(HeadlessGame& run, const Case& c) {
+// A windowed run of `script`; true when it ran with the renderer asked for.
+bool PlayWith(HeadlessGame& run, const Case& c, const std::string& script) {
+    std::ofstream(run.dir() / "shot.txt") << script;
     int rc = run.PlayWindowed({"--script", (run.dir() / "shot.txt").string(), "--screenshot-dir",
                                (run.dir() / "shots").string(), "--seed", "1", "--content-url",
                                "http://127.0.0.1:9/", "--set", std::string("renderer=") + c.setting});
     EXPECT_EQ(rc, 0) << run.Out();
-    EXPECT_NE(run.Log().find(std::string("platform: window 540x960, renderer ") + c.renderer), std::string::npos)
-        << run.Log();
-    SDL_Surface* shot = IMG_Load((run.dir() / "shots" / "start.png").c_str());
+    bool used = run.Log().find(std::string("renderer ") + c.renderer) != std::string::npos;
+    EXPECT_TRUE(used) << run.Log();
+    return rc == 0 && used;
+}
+
+SDL_Surface* Shot(const HeadlessGame& run, const std::string& name) {
+    SDL_Surface* shot = IMG_Load((run.dir() / "shots" / (name + ".png")).c_str());
     if (!shot) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(shot);
     return rgba;
+}
+
+// The same picture within blending's rounding; and not an empty one.
+void ExpectAlike(SDL_Surface* a, SDL_Surface* b) {
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    double total = 0;
+    long far = 0, lit = 0;
+    for (int y = 0; y < a->h; ++y) {
+        auto* ra = static_cast<Uint8*>(a->pixels) + y * a->pitch;
+        auto* rb = static_cast<Uint8*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w * 4; x += 4) {
+            int worst = 0;
+            for (int k = 0; k < 3; ++k) {
+                int d = std::abs(int(ra[x + k]) - int(rb[x + k]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 48;
+            lit += ra[x] + ra[x + 1] + ra[x + 2] > 60;
+        }
+    }
+    double pixels = double(a->w) * a->h;
+    EXPECT_LT(total / (pixels * 3), 2.0);
+    EXPECT_LT(far / pixels, 0.01);
+    EXPECT_GT(lit / pixels, 0.5);
 }
 
 TEST(WindowRenderer, AVirtualDisplayDrawsWithSdlsOwnRendererAndLooksTheSame) {
@@ -44,41 +76,24 @@ TEST(WindowRenderer, AVirtualDisplayDrawsWithSdlsOwnRendererAndLooksTheSame) {
     testsupport::XvfbDisplay xvfb;
     ASSERT_TRUE(xvfb.Start());
     xvfb.UseForSdl();
-    // The first screen after the loading screen.
-    const std::string script = "wait 4\nshot start\n";
-    SDL_Surface* shots[2] = {};
+    // The first screen after the loading screen, then the window resized
+    // (SDL's own renderer gets a new image of the window: drawn whole).
+    const std::string script = "wait 4\nshot start\nwindow 480 800\nwait 1\nshot resized\n";
     const Case cases[] = {{"auto", "software"}, {"accelerated", "opengl"}};
+    std::unique_ptr<HeadlessGame> runs[2];
     for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(cases[i].setting);
-        HeadlessGame run(std::string("renderer_") + cases[i].setting);
-        std::ofstream(run.dir() / "shot.txt") << script;
-        shots[i] = StartScreen(run, cases[i]);
-        ASSERT_TRUE(shots[i]) << IMG_GetError();
+        runs[i] = std::make_unique<HeadlessGame>(std::string("renderer_") + cases[i].setting);
+        ASSERT_TRUE(PlayWith(*runs[i], cases[i], script)) << cases[i].setting;
     }
-    ASSERT_EQ(shots[0]->w, shots[1]->w);
-    ASSERT_EQ(shots[0]->h, shots[1]->h);
-    // The same picture within blending's rounding; and not an empty one.
-    double total = 0;
-    long far = 0, lit = 0;
-    for (int y = 0; y < shots[0]->h; ++y) {
-        auto* a = static_cast<Uint8*>(shots[0]->pixels) + y * shots[0]->pitch;
-        auto* b = static_cast<Uint8*>(shots[1]->pixels) + y * shots[1]->pitch;
-        for (int x = 0; x < shots[0]->w * 4; x += 4) {
-            int worst = 0;
-            for (int k = 0; k < 3; ++k) {
-                int d = std::abs(int(a[x + k]) - int(b[x + k]));
-                total += d;
-                worst = std::max(worst, d);
-            }
-            far += worst > 48;
-            lit += a[x] + a[x + 1] + a[x + 2] > 60;
-        }
+    for (const char* name : {"start", "resized"}) {
+        SCOPED_TRACE(name);
+        SDL_Surface* a = Shot(*runs[0], name);
+        SDL_Surface* b = Shot(*runs[1], name);
+        EXPECT_TRUE(a && b) << IMG_GetError();
+        if (a && b) ExpectAlike(a, b);
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
     }
-    double pixels = double(shots[0]->w) * shots[0]->h;
-    EXPECT_LT(total / (pixels * 3), 2.0);
-    EXPECT_LT(far / pixels, 0.01);
-    EXPECT_GT(lit / pixels, 0.5);
-    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
 }
 
 }  // namespace
