@@ -328,7 +328,7 @@ void Platform::Render() {
     // The start ends with the first frame that shows something of the game.
     bool first = engine::startup::Enabled() && renderer_->textures().size() + renderer_->textCacheSize() > 0;
     if (first) engine::startup::Mark("first frame drawn");
-    if (drew || showPending_) SDL_RenderPresent(sdl_);
+    if (drew || showPending_) Present(!showPending_);
     showPending_ = false;
     if (first) engine::startup::FirstFrame();
     if (loadAhead_ && drew) {
@@ -339,6 +339,17 @@ void Platform::Render() {
         AudioDevice::Get().OpenAhead();
     }
     if (frameHashes_) HashFrame();
+}
+
+// A window that keeps its pixels (SDL's own renderer) is sent the rectangles
+// drawn again and no more; anything else is shown whole.
+void Platform::Present(bool inPart) {
+    const std::vector<SDL_Rect>& rects = renderer_->drawnRects();
+    if (inPart && window_ && renderer_->retained() && !rects.empty()) {
+        SDL_RenderFlush(sdl_);
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) == 0) return;
+    }
+    SDL_RenderPresent(sdl_);
 }
 
 void Platform::HashFrame() {

@@ -82,6 +82,7 @@ private:
     bool showPending_ = false;  // the window must be shown again though nothing changed
     std::FILE* frameHashes_ = nullptr;
     void HashFrame();
+    void Present(bool inPart);
     bool Draw();
     FrameCounts counts_;
     void ApplyRenderSettings();

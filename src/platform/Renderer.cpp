@@ -754,6 +754,7 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     stats_.whole = stats_.pixels >= std::int64_t(ow) * oh;
+    drawn_ = std::move(rects);
     std::swap(draws_, lastDraws_);
     whole_ = false;
     for (auto it = layers_.begin(); it != layers_.end();) {

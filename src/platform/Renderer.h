@@ -78,6 +78,8 @@ public:
         std::int64_t pixels = 0; // their area
     };
     const FrameStats& stats() const { return stats_; }
+    // The rectangles of the output the last frame drew again.
+    const std::vector<SDL_Rect>& drawnRects() const { return drawn_; }
 
     // --- for overlays and tests ---
     SDL_Renderer* sdl() const { return sdl_; }
@@ -198,6 +200,7 @@ private:
     SDL_Rect setClip_{};
     bool whole_ = true;   // the output does not hold the last list's pixels
     FrameStats stats_;
+    std::vector<SDL_Rect> drawn_;
 };
 
 // A text laid out as it draws at `pixelScale` output pixels per canvas unit:

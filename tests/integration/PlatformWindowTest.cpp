@@ -1,7 +1,8 @@
 // The platform in a real window under Xvfb: SDL events reach the engine in
 // world coordinates (y up), touches and the mouse stay apart, resizes change
 // the screen size, a tap on the demo's button counts in the preferences, and
-// a frame in which nothing changed is neither drawn nor shown.
+// a frame in which nothing changed is neither drawn nor shown, and one drawn
+// in part shows on screen as drawn.
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -163,6 +165,51 @@ TEST_F(PlatformWindow, AnUnchangedFrameIsNotDrawnUntilTheWindowIsExposed) {
     counts = platform->frameCounts();
     Frame();
     EXPECT_EQ(platform->frameCounts().whole, counts.whole + 1);
+}
+
+// SDL's own renderer sends the window only the rectangles drawn again: what
+// the X server shows is still, pixel for pixel, the frame the game drew.
+TEST_F(PlatformWindow, AFrameDrawnInPartShowsWhole) {
+    testsupport::XvfbDisplay screen;
+    ASSERT_TRUE(screen.Start(true));
+    screen.UseForSdl();
+    platform = platform::Platform::Create(e, false, 200, 300);
+    ASSERT_TRUE(platform);
+    ASSERT_EQ(platform->rendererName(), "software");
+    engine::Node* canvas = e.CreateCanvas("Canvas");
+    canvas->AddChild("Back")->AddComponent<engine::Image>()->color = engine::Color(0.1f, 0.2f, 0.6f);
+    canvas->FindDeep("Back")->Stretch();
+    engine::Node* box = canvas->AddChild("Box");
+    box->sizeDelta = {40, 40};
+    box->AddComponent<engine::Image>()->color = engine::Color(1, 0.5f, 0);
+    for (int i = 0; i < 20; ++i) {
+        SDL_Delay(5);
+        Frame();
+    }
+    int x0 = 0, y0 = 0;
+    SDL_GetWindowPosition(platform->window(), &x0, &y0);
+    for (float dx : {30.f, -50.f, 10.f}) {
+        SCOPED_TRACE(dx);
+        box->localPosition = {dx, dx / 2, 0};
+        auto counts = platform->frameCounts();
+        Frame();
+        ASSERT_EQ(platform->frameCounts().partial, counts.partial + 1);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_RenderReadPixels(platform->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch), 0);
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> shown = screen.Screen(w, h);
+        ASSERT_GE(w, x0 + 200);
+        ASSERT_GE(h, y0 + 300);
+        int differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 200; ++x) {
+                auto drawn = static_cast<const std::uint32_t*>(shot->pixels)[y * shot->pitch / 4 + x] & 0xFFFFFF;
+                differ += drawn != shown[size_t(y0 + y) * size_t(w) + size_t(x0 + x)];
+            }
+        EXPECT_EQ(differ, 0);
+        SDL_FreeSurface(shot);
+    }
+    platform.reset();  // before its display goes
 }
 
 }  // namespace

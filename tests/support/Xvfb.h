@@ -1,8 +1,10 @@
 #pragma once
 // A virtual X display for tests that open a real window: Xvfb started on a
 // free display number and stopped with this object.
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,7 +18,11 @@ public:
     // The Xvfb program, or "" when it is not installed.
     static std::string Binary();
     // Starts the server and waits for it; false when it did not come up.
-    bool Start();
+    // With `screenFile` the server keeps its screen in a file Screen() reads.
+    bool Start(bool screenFile = false);
+    // What the screen shows: 0x00RRGGBB pixels, row by row; empty unless
+    // started with a screen file.
+    std::vector<std::uint32_t> Screen(int& width, int& height) const;
     // ":N" once started.
     const std::string& display() const { return display_; }
     // Points SDL at this display (DISPLAY and the x11 video driver).
@@ -25,6 +31,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+    std::string screenDir_;
 };
 
 }  // namespace testsupport
