@@ -220,10 +220,6 @@ Taps AreaTaps(int n, int size) {
     return t;
 }
 
-}  // namespace
-
-namespace {
-
 // Half the size each way, the common case (a 540-wide window on the 1080-wide
 // design): each pixel the average of four, in integers, rounded as the
 // general average is. `Bytes` is 4 (RGBA) or 3 (RGB, opaque); out is RGBA.

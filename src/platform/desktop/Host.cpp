@@ -63,7 +63,7 @@ bool DisplayRendersDirectly(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    // SDL opened libX11 itself, privately: look the call up there.
+    // libX11 is in the process for SDL, not linked here: the call is looked up.
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     using Query = Bool (*)(Display*, const char*, int*, int*, int*);
     auto query = x11 ? reinterpret_cast<Query>(dlsym(x11, "XQueryExtension")) : nullptr;
