@@ -95,21 +95,53 @@ struct UninitAllocator : std::allocator<T> {
 // The order of a pixel's four bytes in memory.
 enum class PixelOrder : std::uint8_t { Rgba, Bgra };
 
+// Memory lent by the renderer that shows pictures (a texture's own pixels),
+// for an opaque picture to be decoded straight into: showing it then needs
+// no copy. Lent and given back on the main thread; one decoding thread
+// writes it in between. Should the lender go first, the pixels move into
+// memory of the loan's own and `pixels` points there.
+struct PixelLoan {
+    virtual ~PixelLoan() = default;
+    std::uint8_t* pixels = nullptr;  // width x height, four bytes a pixel in Bgra order, rows packed
+    int width = 0, height = 0;
+};
+
+class PixelLender {
+public:
+    // Memory for an opaque width x height picture, or null.
+    virtual std::shared_ptr<PixelLoan> Lend(int width, int height) = 0;
+    // The lender pictures are decoded for (main thread), or null.
+    static inline PixelLender* current = nullptr;
+
+protected:
+    ~PixelLender() = default;
+};
+
 // Decoded pixels an Image can show instead of a sprite file (downloaded
 // pictures live outside the assets tree). Four bytes a pixel in `order`,
 // straight alpha, top row first. Pictures decode in the byte order of the
 // renderer's own format where they can, so uploading them is a plain copy.
 struct ImagePixels {
     int width = 0, height = 0;
+    // Empty when the pixels are in `loan`.
     std::vector<std::uint8_t, UninitAllocator<std::uint8_t>> rgba;
+    std::shared_ptr<PixelLoan> loan;
     PixelOrder order = PixelOrder::Rgba;
     // Known to have no alpha below 255 (checked where it was decoded), so
     // the upload need not look.
     bool opaque = false;
 
+    const std::uint8_t* data() const { return loan ? loan->pixels : rgba.data(); }
+    // Holds every pixel of its size.
+    bool complete() const {
+        std::size_t need = std::size_t(width) * std::size_t(height) * 4;
+        return width > 0 && height > 0 &&
+               (loan ? loan->pixels && loan->width == width && loan->height == height : rgba.size() >= need);
+    }
+
     // One pixel as R, G, B, A whatever the order.
     std::array<std::uint8_t, 4> RgbaAt(int x, int y) const {
-        const std::uint8_t* p = rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+        const std::uint8_t* p = data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
         if (order == PixelOrder::Bgra) return {p[2], p[1], p[0], p[3]};
         return {p[0], p[1], p[2], p[3]};
     }

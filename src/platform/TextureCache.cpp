@@ -337,14 +337,110 @@ std::optional<engine::Vec2> SpriteSize(const std::string& sprite) {
     return size;
 }
 
+// Memory of a picture texture lent to a decoder. Locked while lent; the
+// picture's first Get unlocks it and takes the texture over.
+struct TextureCache::Loan : engine::PixelLoan {
+    TextureCache* cache = nullptr;  // null once the pixels moved into `own`
+    SDL_Texture* texture = nullptr;
+    bool taken = false;  // by the cache, with its picture
+    std::vector<std::uint8_t, engine::UninitAllocator<std::uint8_t>> own;
+
+    ~Loan() override {
+        if (!cache || taken) return;
+        SDL_UnlockTexture(texture);
+        cache->KeepOrDestroy(texture, width, height, cache->opaqueFormat_);
+    }
+    // The lender goes: the pixels move out of its texture.
+    void Detach() {
+        own.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+        pixels = own.data();
+        if (!taken) {
+            SDL_UnlockTexture(texture);
+            cache->Destroy(texture);
+        }
+        texture = nullptr;
+        cache = nullptr;
+    }
+};
+
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), opaqueFormat_(SDL_PIXELFORMAT_RGBA32) {
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        // A software texture's memory is its surface, there to be read as
+        // long as the texture lives; ARGB8888 words are Bgra bytes here.
+        lends_ = info.name && std::string(info.name) == "software" && opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
+                 SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    }
+    if (lends_) current = this;
 }
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+    if (current == this) current = nullptr;
+}
+
+std::shared_ptr<engine::PixelLoan> TextureCache::Lend(int width, int height) {
+    if (!lends_ || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = TakeUnheld(width, height, opaqueFormat_);
+    if (!t) {
+        t = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!t) return nullptr;
+        TextureBytes().Add(std::int64_t(width) * height * 4);
+    }
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &memory, &pitch) != 0) {
+        Destroy(t);
+        return nullptr;
+    }
+    if (pitch != width * 4) {
+        SDL_UnlockTexture(t);
+        KeepOrDestroy(t, width, height, opaqueFormat_);
+        return nullptr;
+    }
+    auto loan = std::make_shared<Loan>();
+    loan->pixels = static_cast<std::uint8_t*>(memory);
+    loan->width = width;
+    loan->height = height;
+    loan->cache = this;
+    loan->texture = t;
+    std::erase_if(loans_, [](const std::weak_ptr<Loan>& l) { return l.expired(); });
+    loans_.push_back(loan);
+    return loan;
+}
+
+// The texture the pixels were decoded into, when this cache lent it.
+bool TextureCache::TakeLent(const std::shared_ptr<const engine::ImagePixels>& pixels, PixelTexture& out) {
+    auto* loan = dynamic_cast<Loan*>(pixels->loan.get());
+    if (!loan || loan->cache != this || loan->taken || !pixels->opaque || pixels->order != engine::PixelOrder::Bgra)
+        return false;
+    SDL_UnlockTexture(loan->texture);
+    loan->taken = true;
+    out.source = pixels;
+    out.texture = {loan->texture, pixels->width, pixels->height, true};
+    out.format = opaqueFormat_;
+    SDL_SetTextureBlendMode(loan->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(loan->texture, SDL_ScaleModeLinear);
+    return true;
+}
+
+// A picture texture nobody holds: kept as a spare while there is room.
+void TextureCache::KeepOrDestroy(SDL_Texture* t, int w, int h, std::uint32_t format) {
+    int access = 0;
+    if (!lends_ || format != opaqueFormat_ || spare_.size() >= kSparePictures ||
+        SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING) {
+        Destroy(t);
+        return;
+    }
+    // Whatever was made from its old pixels goes now.
+    if (onDestroy) onDestroy(t);
+    PixelTexture spare;
+    spare.texture = {t, w, h, true};
+    spare.format = format;
+    spare_.push_back(spare);
+}
 
 void TextureCache::Destroy(SDL_Texture* t) {
     if (!t) return;
@@ -358,8 +454,13 @@ void TextureCache::Clear() {
     for (auto& [k, t] : cache_) Destroy(t.texture.texture);
     cache_.clear();
     spriteBytes_ = 0;
+    for (auto& weak : loans_)
+        if (auto loan = weak.lock(); loan && loan->cache == this) loan->Detach();
+    loans_.clear();
     for (auto& [k, t] : pixelCache_) Destroy(t.texture.texture);
     pixelCache_.clear();
+    for (auto& t : spare_) Destroy(t.texture.texture);
+    spare_.clear();
 }
 
 // Translucent pixels stay RGBA, as they always were, so they blend exactly
@@ -399,9 +500,7 @@ Texture TextureCache::Upload(const std::uint8_t* rgba, int w, int h, int pitch) 
 }
 
 const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels>& pixels) {
-    if (!pixels || pixels->width <= 0 || pixels->height <= 0 ||
-        pixels->rgba.size() < size_t(pixels->width) * size_t(pixels->height) * 4)
-        return nullptr;
+    if (!pixels || !pixels->complete()) return nullptr;
     auto it = pixelCache_.find(pixels.get());
     if (it != pixelCache_.end()) {
         // The same address may now hold other pixels: check it is still ours.
@@ -410,7 +509,8 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
         Destroy(it->second.texture.texture);
         pixelCache_.erase(it);
     }
-    PixelTexture entry = UploadPixels(pixels);
+    PixelTexture entry;
+    if (!TakeLent(pixels, entry)) entry = UploadPixels(pixels);
     if (!entry.texture.texture) engine::LogWarning(std::string("cannot upload picture pixels: ") + SDL_GetError());
     auto& slot = pixelCache_[pixels.get()] = entry;
     return slot.texture.texture ? &slot.texture : nullptr;
@@ -420,6 +520,12 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
 // pictures all share one, and a fresh texture costs a zero-filled surface
 // and the free of the old one besides the copy.
 SDL_Texture* TextureCache::TakeUnheld(int w, int h, std::uint32_t format) {
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        if (it->format != format || it->texture.width != w || it->texture.height != h) continue;
+        SDL_Texture* t = it->texture.texture;
+        spare_.erase(it);
+        return t;
+    }
     for (auto it = pixelCache_.begin(); it != pixelCache_.end(); ++it) {
         const PixelTexture& e = it->second;
         if (!e.texture.texture || e.format != format || e.texture.width != w || e.texture.height != h ||
@@ -442,23 +548,28 @@ TextureCache::PixelTexture TextureCache::UploadPixels(const std::shared_ptr<cons
     const int w = px.width, h = px.height, pitch = w * 4;
     PixelTexture out;
     out.source = pixels;
-    out.texture = {nullptr, w, h, px.opaque || AllOpaque(px.rgba.data(), w, h, pitch)};
+    out.texture = {nullptr, w, h, px.opaque || AllOpaque(px.data(), w, h, pitch)};
     out.format = out.texture.opaque ? opaqueFormat_ : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
     const std::uint32_t given = px.order == engine::PixelOrder::Bgra ? std::uint32_t(SDL_PIXELFORMAT_BGRA32)
                                                                       : std::uint32_t(SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* t = TakeUnheld(w, h, out.format);
     bool reused = t != nullptr;
-    if (!t) t = SDL_CreateTexture(renderer_, out.format, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Textures that may be lent later are made lockable.
+    if (!t)
+        t = SDL_CreateTexture(renderer_, out.format,
+                              lends_ && out.format == opaqueFormat_ ? SDL_TEXTUREACCESS_STREAMING
+                                                                    : SDL_TEXTUREACCESS_STATIC,
+                              w, h);
     if (!t) return out;
     bool ok = true;
     if (given == out.format) {
-        ok = SDL_UpdateTexture(t, nullptr, px.rgba.data(), pitch) == 0;
+        ok = SDL_UpdateTexture(t, nullptr, px.data(), pitch) == 0;
     } else {
         constexpr int kBand = 64;
         std::unique_ptr<std::uint8_t[]> band(new std::uint8_t[size_t(pitch) * kBand]);
         for (int y0 = 0; ok && y0 < h; y0 += kBand) {
             int rows = std::min(kBand, h - y0);
-            const std::uint8_t* src = px.rgba.data() + size_t(y0) * size_t(pitch);
+            const std::uint8_t* src = px.data() + size_t(y0) * size_t(pitch);
             if (given == SDL_PIXELFORMAT_RGBA32 && out.format == SDL_PIXELFORMAT_ARGB8888) {
                 for (int y = 0; y < rows; ++y)
                     RgbaToArgbRow(src + size_t(y) * size_t(pitch), band.get() + size_t(y) * size_t(pitch), w);
@@ -513,7 +624,8 @@ void TextureCache::Sweep() {
     EvictSprites();
     for (auto it = pixelCache_.begin(); it != pixelCache_.end();) {
         if (it->second.source.expired()) {
-            Destroy(it->second.texture.texture);
+            const PixelTexture& e = it->second;
+            if (e.texture.texture) KeepOrDestroy(e.texture.texture, e.texture.width, e.texture.height, e.format);
             it = pixelCache_.erase(it);
         } else {
             ++it;

@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/UI.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-
-namespace engine {
-struct ImagePixels;
-}
 
 namespace platform {
 
@@ -34,7 +31,7 @@ struct Texture {
     bool opaque = false;
 };
 
-class TextureCache {
+class TextureCache : public engine::PixelLender {
 public:
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
@@ -53,6 +50,13 @@ public:
     // texture of pixels nobody holds any more is filled with the next ones
     // of its size and format instead of being made anew.
     const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
+    // A software renderer's cache lends the memory of a picture texture (a
+    // spare one of the size, else a new one) to be decoded into; the
+    // picture's first Get takes the texture as it is. The last cache made
+    // that can lend is the current lender.
+    std::shared_ptr<engine::PixelLoan> Lend(int width, int height) override;
+    bool lends() const { return lends_; }
+    size_t spares() const { return spare_.size(); }
     // Once a frame: drops the textures of pixels nobody holds any more, and
     // while the sprites' textures hold more than kSpriteBudget bytes, the
     // least recently drawn of those not drawn for kIdleFrames (loaded again
@@ -67,6 +71,9 @@ public:
 
     static constexpr std::int64_t kSpriteBudget = 24 << 20;
     static constexpr std::uint64_t kIdleFrames = 300;
+    // Picture textures nobody holds kept for the next level's pictures: a
+    // level starts while the last one's are still shown.
+    static constexpr size_t kSparePictures = 2;
 
 private:
     struct PixelTexture {
@@ -74,9 +81,12 @@ private:
         Texture texture;
         std::uint32_t format = 0;
     };
+    struct Loan;
     Texture Upload(const std::uint8_t* rgba, int w, int h, int pitch);
     PixelTexture UploadPixels(const std::shared_ptr<const engine::ImagePixels>& pixels);
+    bool TakeLent(const std::shared_ptr<const engine::ImagePixels>& pixels, PixelTexture& out);
     SDL_Texture* TakeUnheld(int w, int h, std::uint32_t format);
+    void KeepOrDestroy(SDL_Texture* t, int w, int h, std::uint32_t format);
     void Destroy(SDL_Texture* t);
 
     SDL_Renderer* renderer_;
@@ -93,6 +103,9 @@ private:
     std::int64_t spriteBytes_ = 0;
     std::uint64_t frame_ = 0;  // Sweep calls
     std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
+    bool lends_ = false;
+    std::vector<PixelTexture> spare_;
+    std::vector<std::weak_ptr<Loan>> loans_;
 };
 
 // Decodes sprites on other threads ahead of their first draw (the first

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <optional>
 
@@ -59,14 +60,27 @@ std::vector<Ahead>& AheadSlots() {
     return slots;
 }
 
-PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log) {
-    auto bytes = path.empty() ? std::nullopt : engine::ReadBinaryFile(path);
-    if (!bytes) {
-        if (log) engine::LogError("Webp Load Error : cannot read " + name);
-        return nullptr;
-    }
-    return log ? WebpResources::Decode(*bytes, name) : WebpResources::DecodeQuiet(*bytes, name);
+// The width, height and alpha flag from the start of a file, without reading it all.
+std::optional<WebPBitstreamFeatures> FeaturesOf(const std::string& path) {
+    std::uint8_t head[64];
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    WebPBitstreamFeatures f;
+    if (in.gcount() <= 0 || WebPGetFeatures(head, std::size_t(in.gcount()), &f) != VP8_STATUS_OK) return std::nullopt;
+    return f;
 }
+
+// An opaque picture is decoded into memory the renderer lends, when it lends.
+std::shared_ptr<engine::PixelLoan> LoanFor(const std::string& path) {
+    engine::PixelLender* lender = engine::PixelLender::current;
+    if (!lender || std::endian::native != std::endian::little) return nullptr;
+    auto f = FeaturesOf(path);
+    if (!f || f->has_alpha) return nullptr;
+    return lender->Lend(f->width, f->height);
+}
+
+PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log,
+                      const std::shared_ptr<engine::PixelLoan>& loan = nullptr);
 
 Decoded DecodeStamped(const std::string& path, const std::string& name) {
     Decoded d;
@@ -105,7 +119,8 @@ PicturePtr WebpResources::DecodeQuiet(const std::vector<std::uint8_t>& bytes, co
     return DecodeLogged(bytes, name, false);
 }
 
-PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log) {
+PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log,
+                                       const std::shared_ptr<engine::PixelLoan>& loan) {
     auto fail = [&](const std::string& why) -> PicturePtr {
         if (log) engine::LogError(why);
         return nullptr;
@@ -123,23 +138,31 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         auto pixels = std::make_shared<engine::ImagePixels>();
         pixels->width = pic->width;
         pixels->height = pic->height;
-        pixels->rgba.resize(std::size_t(pic->width) * std::size_t(pic->height) * 4);
-        // Decode straight into the picture's buffer. An opaque picture comes
-        // out in the renderer's own order; translucent ones stay RGBA, the
-        // format they are drawn in.
+        const std::size_t size = std::size_t(pic->width) * std::size_t(pic->height) * 4;
+        // Decode straight into the picture's buffer, or the texture's memory
+        // it was lent. An opaque picture comes out in the renderer's own
+        // order; translucent ones stay RGBA, the format they are drawn in.
         bool native = !config.input.has_alpha && std::endian::native == std::endian::little;
+        if (native && loan && loan->width == pic->width && loan->height == pic->height) pixels->loan = loan;
+        else pixels->rgba.resize(size);
+        std::uint8_t* out = pixels->loan ? loan->pixels : pixels->rgba.data();
         pixels->order = native ? engine::PixelOrder::Bgra : engine::PixelOrder::Rgba;
         config.output.colorspace = native ? MODE_BGRA : MODE_RGBA;
         config.output.is_external_memory = 1;
-        config.output.u.RGBA.rgba = pixels->rgba.data();
+        config.output.u.RGBA.rgba = out;
         config.output.u.RGBA.stride = pic->width * 4;
-        config.output.u.RGBA.size = pixels->rgba.size();
+        config.output.u.RGBA.size = size;
         status = WebPDecode(bytes.data(), bytes.size(), &config);
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK) return fail("Webp Load Error : " + std::string(StatusName(status)));
         // Checked here, off the main thread, rather than at the upload; the
         // header's alpha flag is only a hint.
-        pixels->opaque = NoTranslucentPixel(pixels->rgba.data(), pixels->rgba.size());
+        pixels->opaque = NoTranslucentPixel(out, size);
+        if (pixels->loan && !pixels->opaque) {
+            // Lent for an opaque picture only: the pixels move out.
+            pixels->rgba.assign(out, out + size);
+            pixels->loan = nullptr;
+        }
         pic->pixels = std::move(pixels);
         return pic;
     } catch (...) {
@@ -150,6 +173,20 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
 PicturePtr WebpResources::LoadFile(const std::string& path, const std::string& name) {
     return DecodeFile(path, name, true);
 }
+
+namespace {
+
+PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log,
+                      const std::shared_ptr<engine::PixelLoan>& loan) {
+    auto bytes = path.empty() ? std::nullopt : engine::ReadBinaryFile(path);
+    if (!bytes) {
+        if (log) engine::LogError("Webp Load Error : cannot read " + name);
+        return nullptr;
+    }
+    return WebpResources::DecodeLogged(*bytes, name, log, loan);
+}
+
+}  // namespace
 
 std::string WebpResources::SpritePath(const std::string& name) {
     if (!CheckPictureName(name)) return "";
@@ -174,12 +211,16 @@ PicturePtr WebpResources::GetLocalSprite(const std::string& name) {
 WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, const std::string& nameA,
                                                    const std::string& pathB, const std::string& nameB) {
     PendingPair p;
-    p.a_ = {pathA, nameA, TakeAhead(pathA, nameA), {}};
-    p.b_ = {pathB, nameB, TakeAhead(pathB, nameB), {}};
+    p.a_ = {pathA, nameA, TakeAhead(pathA, nameA), {}, nullptr};
+    p.b_ = {pathB, nameB, TakeAhead(pathB, nameB), {}, nullptr};
     for (PendingPair::One* one : {&p.a_, &p.b_}) {
         if (one->ready || one->path.empty()) continue;
+        one->loan = LoanFor(one->path);
         try {
-            one->job = std::async(platform::host::BackgroundLaunch(), LoadFile, one->path, one->name);
+            one->job = std::async(platform::host::BackgroundLaunch(), [path = one->path, name = one->name,
+                                                                        loan = one->loan] {
+                return DecodeFile(path, name, true, loan);
+            });
         } catch (const std::system_error&) {
             // No thread to be had: decoded when taken.
         }
@@ -190,7 +231,7 @@ WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, co
 PicturePtr WebpResources::PendingPair::One::Take() {
     if (ready) return *ready;
     if (job.valid()) return job.get();
-    return path.empty() ? nullptr : LoadFile(path, name);
+    return path.empty() ? nullptr : DecodeFile(path, name, true, loan);
 }
 
 std::pair<PicturePtr, PicturePtr> WebpResources::PendingPair::Take() {

@@ -54,6 +54,8 @@ public:
             std::string path, name;
             std::optional<PicturePtr> ready;
             std::future<PicturePtr> job;
+            // Held here too, so that it goes back on this thread.
+            std::shared_ptr<engine::PixelLoan> loan;
             PicturePtr Take();
         };
         One a_, b_;
@@ -73,8 +75,10 @@ public:
     static void WaitAhead();
     static void DropAhead();
 
-private:
-    static PicturePtr DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log);
+    // Decode, logging or not, into `loan`'s memory when it fits the picture
+    // (an opaque one of its size).
+    static PicturePtr DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log,
+                                   const std::shared_ptr<engine::PixelLoan>& loan = nullptr);
 };
 
 }  // namespace state
