@@ -337,6 +337,14 @@ std::optional<engine::Vec2> SpriteSize(const std::string& sprite) {
     return size;
 }
 
+namespace {
+// The caches that can lend, oldest first: the newest one is the current lender.
+std::vector<TextureCache*>& Lenders() {
+    static std::vector<TextureCache*> caches;
+    return caches;
+}
+}  // namespace
+
 // Memory of a picture texture lent to a decoder. Locked while lent; the
 // picture's first Get unlocks it and takes the texture over.
 struct TextureCache::Loan : engine::PixelLoan {
@@ -373,12 +381,16 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), opaque
         lends_ = info.name && std::string(info.name) == "software" && opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888 &&
                  SDL_BYTEORDER == SDL_LIL_ENDIAN;
     }
-    if (lends_) current = this;
+    if (lends_) {
+        Lenders().push_back(this);
+        current = this;
+    }
 }
 
 TextureCache::~TextureCache() {
     Clear();
-    if (current == this) current = nullptr;
+    std::erase(Lenders(), this);
+    if (current == this) current = Lenders().empty() ? nullptr : Lenders().back();
 }
 
 std::shared_ptr<engine::PixelLoan> TextureCache::Lend(int width, int height) {

@@ -3,10 +3,15 @@
 #include <webp/decode.h>
 
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -59,6 +64,54 @@ std::vector<Ahead>& AheadSlots() {
     static std::vector<Ahead> slots;
     return slots;
 }
+
+// Two threads kept for a level's pair of pictures: starting a thread for
+// each picture of each level costs the start more than the threads cost idle.
+class PairThreads {
+public:
+    static PairThreads& Get() {
+        static PairThreads threads;
+        return threads;
+    }
+    std::future<PicturePtr> Run(std::function<PicturePtr()> work) {
+        std::packaged_task<PicturePtr()> task(std::move(work));
+        auto result = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            // Started when first needed, so that a run that plays no level has none.
+            while (threads_.size() < 2) threads_.emplace_back([this] { Serve(); });
+            jobs_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+    ~PairThreads() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    void Serve() {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            auto task = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<PicturePtr()>> jobs_;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
 
 // The width, height and alpha flag from the start of a file, without reading it all.
 std::optional<WebPBitstreamFeatures> FeaturesOf(const std::string& path) {
@@ -216,11 +269,14 @@ WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, co
     for (PendingPair::One* one : {&p.a_, &p.b_}) {
         if (one->ready || one->path.empty()) continue;
         one->loan = LoanFor(one->path);
+        auto decode = [path = one->path, name = one->name, loan = one->loan] {
+            return DecodeFile(path, name, true, loan);
+        };
         try {
-            one->job = std::async(platform::host::BackgroundLaunch(), [path = one->path, name = one->name,
-                                                                        loan = one->loan] {
-                return DecodeFile(path, name, true, loan);
-            });
+            if (platform::host::BackgroundLaunch() == std::launch::deferred)
+                one->job = std::async(std::launch::deferred, decode);
+            else
+                one->job = PairThreads::Get().Run(decode);
         } catch (const std::system_error&) {
             // No thread to be had: decoded when taken.
         }

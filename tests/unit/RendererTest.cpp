@@ -23,6 +23,7 @@
 #include "engine/UI.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
+#include "state/WebpResources.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -628,6 +629,71 @@ TEST_F(RendererTest, AnUnchangedFrameDrawsNothing) {
 // size and format) or made anew, as a renderer that never saw the old one
 // draws it; a kept stretch of the old one does not show through, and a
 // refilled texture is counted once.
+// A level's opaque pictures decode straight into texture memory the
+// renderer lends: shown from there they are what an upload of the same
+// pixels shows, the next level's decode does not touch the pictures still
+// shown, and pixels that outlive the renderer keep their colours.
+TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
+    auto write = [&](const char* name, unsigned seed, std::uint8_t alpha) {
+        auto p = Noise(40, 30, seed);
+        for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = alpha;
+        uint8_t* out = nullptr;
+        size_t n = WebPEncodeLosslessRGBA(p->rgba.data(), 40, 30, 160, &out);
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), long(n));
+        WebPFree(out);
+        return path;
+    };
+    Node* top = Box(canvas, 5, 50, 95, 95, Color(1, 1, 1));     // stretched, as in play
+    Node* bottom = Box(canvas, 5, 5, 45, 35, Color(1, 1, 1));   // 1:1
+    auto show = [&](const state::PicturePtr& a, const state::PicturePtr& b) {
+        top->GetComponent<engine::Image>()->pixels = a->pixels;
+        bottom->GetComponent<engine::Image>()->pixels = b->pixels;
+    };
+    // What a renderer that uploads the pixels draws (it lends nothing to
+    // these pictures: they were decoded before it was made).
+    auto uploaded = [&] { return WholeOutput().Draw(*engine); };
+
+    auto level = [&](unsigned seed) {
+        return state::WebpResources::LoadPair(write("a.webp", seed, 255), "a", write("b.webp", seed + 1, 255), "b");
+    };
+    auto [a1, b1] = level(1);
+    ASSERT_TRUE(a1 && b1);
+    EXPECT_TRUE(a1->pixels->loan && b1->pixels->loan);
+    show(a1, b1);
+    for (int i = 0; i < 4; ++i) Frame();  // past a kept stretch
+    std::vector<Uint32> first = uploaded();
+    ASSERT_TRUE(pixels == first);
+
+    for (unsigned seed : {10u, 20u}) {
+        SCOPED_TRACE(seed);
+        // Decoded while the last level's pictures are shown.
+        auto [a, b] = level(seed);
+        ASSERT_TRUE(a && b);
+        Frame();
+        ASSERT_TRUE(pixels == first);
+        show(a, b);
+        a1.reset(), b1.reset();
+        Frame();
+        first = uploaded();
+        ASSERT_TRUE(pixels == first);
+        a1 = a, b1 = b;
+    }
+
+    // Translucent pictures keep memory of their own.
+    auto [clear, opaque] =
+        state::WebpResources::LoadPair(write("c.webp", 5, 128), "c", write("d.webp", 6, 255), "d");
+    ASSERT_TRUE(clear && opaque);
+    EXPECT_FALSE(clear->pixels->loan);
+    EXPECT_FALSE(clear->pixels->opaque);
+
+    auto before = a1->pixels->RgbaAt(7, 9);
+    platform.reset();
+    EXPECT_EQ(a1->pixels->RgbaAt(7, 9), before);
+    show(a1, b1);
+    EXPECT_TRUE(uploaded() == first);
+}
+
 TEST_F(RendererTest, AReplacedPictureShowsItsOwnPixelsInARefilledTexture) {
     auto opaque = [](int w, int h, unsigned seed, engine::PixelOrder order) {
         auto p = Noise(w, h, seed);
