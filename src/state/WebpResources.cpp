@@ -264,13 +264,16 @@ PicturePtr WebpResources::GetLocalSprite(const std::string& name) {
 WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, const std::string& nameA,
                                                    const std::string& pathB, const std::string& nameB) {
     PendingPair p;
-    p.a_ = {pathA, nameA, TakeAhead(pathA, nameA), {}, nullptr};
-    p.b_ = {pathB, nameB, TakeAhead(pathB, nameB), {}, nullptr};
+    p.a_.path = pathA, p.a_.name = nameA, p.a_.ready = TakeAhead(pathA, nameA);
+    p.b_.path = pathB, p.b_.name = nameB, p.b_.ready = TakeAhead(pathB, nameB);
     for (PendingPair::One* one : {&p.a_, &p.b_}) {
         if (one->ready || one->path.empty()) continue;
         one->loan = LoanFor(one->path);
-        auto decode = [path = one->path, name = one->name, loan = one->loan] {
-            return DecodeFile(path, name, true, loan);
+        // The decode's hold on the loan ends before its result is handed
+        // over, so the loan goes back on this thread.
+        auto decode = [path = one->path, name = one->name, loan = one->loan]() mutable {
+            auto held = std::move(loan);
+            return DecodeFile(path, name, true, held);
         };
         try {
             if (platform::host::BackgroundLaunch() == std::launch::deferred)
@@ -282,6 +285,17 @@ WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, co
         }
     }
     return p;
+}
+
+WebpResources::PendingPair::One& WebpResources::PendingPair::One::operator=(One&& other) noexcept {
+    if (this == &other) return *this;
+    Wait();
+    path = std::move(other.path);
+    name = std::move(other.name);
+    ready = std::move(other.ready);
+    job = std::move(other.job);
+    loan = std::move(other.loan);
+    return *this;
 }
 
 PicturePtr WebpResources::PendingPair::One::Take() {

@@ -54,8 +54,16 @@ public:
             std::string path, name;
             std::optional<PicturePtr> ready;
             std::future<PicturePtr> job;
-            // Held here too, so that it goes back on this thread.
+            // Held here too, so that it goes back on this thread; a decode
+            // still writing into it is waited for first.
             std::shared_ptr<engine::PixelLoan> loan;
+            One() = default;
+            One(One&&) noexcept = default;
+            One& operator=(One&& other) noexcept;
+            ~One() { Wait(); }
+            void Wait() {
+                if (job.valid()) job.wait();
+            }
             PicturePtr Take();
         };
         One a_, b_;
