@@ -52,11 +52,9 @@ public:
     const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
     // A software renderer's cache lends the memory of a picture texture (a
     // spare one of the size, else a new one) to be decoded into; the
-    // picture's first Get takes the texture as it is. The last cache made
+    // picture's first Get takes the texture as it is. The newest live cache
     // that can lend is the current lender.
     std::shared_ptr<engine::PixelLoan> Lend(int width, int height) override;
-    bool lends() const { return lends_; }
-    size_t spares() const { return spare_.size(); }
     // Once a frame: drops the textures of pixels nobody holds any more, and
     // while the sprites' textures hold more than kSpriteBudget bytes, the
     // least recently drawn of those not drawn for kIdleFrames (loaded again
