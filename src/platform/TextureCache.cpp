@@ -356,7 +356,7 @@ struct TextureCache::Loan : engine::PixelLoan {
     ~Loan() override {
         if (!cache || taken) return;
         SDL_UnlockTexture(texture);
-        cache->KeepOrDestroy(texture, width, height, cache->opaqueFormat_);
+        cache->Destroy(texture);
     }
     // The lender goes: the pixels move out of its texture.
     void Detach() {
@@ -409,7 +409,7 @@ std::shared_ptr<engine::PixelLoan> TextureCache::Lend(int width, int height) {
     }
     if (pitch != width * 4) {
         SDL_UnlockTexture(t);
-        KeepOrDestroy(t, width, height, opaqueFormat_);
+        Destroy(t);
         return nullptr;
     }
     auto loan = std::make_shared<Loan>();
@@ -438,22 +438,6 @@ bool TextureCache::TakeLent(const std::shared_ptr<const engine::ImagePixels>& pi
     return true;
 }
 
-// A picture texture nobody holds: kept as a spare while there is room.
-void TextureCache::KeepOrDestroy(SDL_Texture* t, int w, int h, std::uint32_t format) {
-    int access = 0;
-    if (!lends_ || format != opaqueFormat_ || spare_.size() >= kSparePictures ||
-        SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STREAMING) {
-        Destroy(t);
-        return;
-    }
-    // Whatever was made from its old pixels goes now.
-    if (onDestroy) onDestroy(t);
-    PixelTexture spare;
-    spare.texture = {t, w, h, true};
-    spare.format = format;
-    spare_.push_back(spare);
-}
-
 void TextureCache::Destroy(SDL_Texture* t) {
     if (!t) return;
     int w = 0, h = 0;
@@ -471,8 +455,6 @@ void TextureCache::Clear() {
     loans_.clear();
     for (auto& [k, t] : pixelCache_) Destroy(t.texture.texture);
     pixelCache_.clear();
-    for (auto& t : spare_) Destroy(t.texture.texture);
-    spare_.clear();
 }
 
 // Translucent pixels stay RGBA, as they always were, so they blend exactly
@@ -532,12 +514,6 @@ const Texture* TextureCache::Get(const std::shared_ptr<const engine::ImagePixels
 // pictures all share one, and a fresh texture costs a zero-filled surface
 // and the free of the old one besides the copy.
 SDL_Texture* TextureCache::TakeUnheld(int w, int h, std::uint32_t format) {
-    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-        if (it->format != format || it->texture.width != w || it->texture.height != h) continue;
-        SDL_Texture* t = it->texture.texture;
-        spare_.erase(it);
-        return t;
-    }
     for (auto it = pixelCache_.begin(); it != pixelCache_.end(); ++it) {
         const PixelTexture& e = it->second;
         if (!e.texture.texture || e.format != format || e.texture.width != w || e.texture.height != h ||
@@ -636,8 +612,7 @@ void TextureCache::Sweep() {
     EvictSprites();
     for (auto it = pixelCache_.begin(); it != pixelCache_.end();) {
         if (it->second.source.expired()) {
-            const PixelTexture& e = it->second;
-            if (e.texture.texture) KeepOrDestroy(e.texture.texture, e.texture.width, e.texture.height, e.format);
+            Destroy(it->second.texture.texture);
             it = pixelCache_.erase(it);
         } else {
             ++it;

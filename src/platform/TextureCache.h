@@ -50,8 +50,8 @@ public:
     // texture of pixels nobody holds any more is filled with the next ones
     // of its size and format instead of being made anew.
     const Texture* Get(const std::shared_ptr<const engine::ImagePixels>& pixels);
-    // A software renderer's cache lends the memory of a picture texture (a
-    // spare one of the size, else a new one) to be decoded into; the
+    // A software renderer's cache lends the memory of a picture texture (one
+    // of the size whose pixels nobody holds, else a new one) to be decoded into; the
     // picture's first Get takes the texture as it is. The newest live cache
     // that can lend is the current lender.
     std::shared_ptr<engine::PixelLoan> Lend(int width, int height) override;
@@ -69,9 +69,6 @@ public:
 
     static constexpr std::int64_t kSpriteBudget = 24 << 20;
     static constexpr std::uint64_t kIdleFrames = 300;
-    // Picture textures nobody holds kept for the next level's pictures: a
-    // level starts while the last one's are still shown.
-    static constexpr size_t kSparePictures = 2;
 
 private:
     struct PixelTexture {
@@ -84,7 +81,6 @@ private:
     PixelTexture UploadPixels(const std::shared_ptr<const engine::ImagePixels>& pixels);
     bool TakeLent(const std::shared_ptr<const engine::ImagePixels>& pixels, PixelTexture& out);
     SDL_Texture* TakeUnheld(int w, int h, std::uint32_t format);
-    void KeepOrDestroy(SDL_Texture* t, int w, int h, std::uint32_t format);
     void Destroy(SDL_Texture* t);
 
     SDL_Renderer* renderer_;
@@ -102,7 +98,6 @@ private:
     std::uint64_t frame_ = 0;  // Sweep calls
     std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
     bool lends_ = false;
-    std::vector<PixelTexture> spare_;
     std::vector<std::weak_ptr<Loan>> loans_;
 };
 

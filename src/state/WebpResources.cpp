@@ -58,29 +58,32 @@ struct Ahead {
     std::shared_future<Decoded> result;
 };
 
-// The pair decoded ahead; touched by the main thread only, the futures run
-// on their own threads.
+// The pair decoded ahead; touched by the main thread only, the decodes run
+// on the pair's threads.
 std::vector<Ahead>& AheadSlots() {
     static std::vector<Ahead> slots;
     return slots;
 }
 
-// Two threads kept for a level's pair of pictures: starting a thread for
-// each picture of each level costs the start more than the threads cost idle.
+// Two threads kept for a level's pair of pictures, decoded at its start or
+// ahead: starting a thread for each picture of each level costs the start
+// more than the threads cost idle, and the memory a decode leaves free in
+// a thread's heap serves the next one on it.
 class PairThreads {
 public:
     static PairThreads& Get() {
         static PairThreads threads;
         return threads;
     }
-    std::future<PicturePtr> Run(std::function<PicturePtr()> work) {
-        std::packaged_task<PicturePtr()> task(std::move(work));
-        auto result = task.get_future();
+    template <class Work>
+    auto Run(Work work) -> std::future<decltype(work())> {
+        auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+        auto result = task->get_future();
         {
             std::lock_guard lock(mutex_);
             // Started when first needed, so that a run that plays no level has none.
             while (threads_.size() < 2) threads_.emplace_back([this] { Serve(); });
-            jobs_.push_back(std::move(task));
+            jobs_.push_back([task] { (*task)(); });
         }
         wake_.notify_one();
         return result;
@@ -108,7 +111,7 @@ private:
     }
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<PicturePtr()>> jobs_;
+    std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     bool stop_ = false;
 };
@@ -316,7 +319,12 @@ void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nam
     for (const auto& [path, name] : {std::pair{pathA, nameA}, std::pair{pathB, nameB}}) {
         if (path.empty()) continue;
         try {
-            slots.push_back({path, name, std::async(platform::host::BackgroundLaunch(), DecodeStamped, path, name).share()});
+            auto decode = [path = path, name = name] { return DecodeStamped(path, name); };
+            slots.push_back({path, name,
+                             (platform::host::BackgroundLaunch() == std::launch::deferred
+                                  ? std::async(std::launch::deferred, decode)
+                                  : PairThreads::Get().Run(decode))
+                                 .share()});
         } catch (const std::system_error&) {
             // Decoded when the level starts instead.
         }
@@ -328,7 +336,9 @@ void WebpResources::WaitAhead() {
 }
 
 void WebpResources::DropAhead() {
-    // A future from std::async waits for its thread when it goes.
+    // A decode dropped still ends first, so that it holds up no later one.
+    for (auto& slot : AheadSlots())
+        if (platform::host::BackgroundLaunch() != std::launch::deferred) slot.result.wait();
     AheadSlots().clear();
 }
 
