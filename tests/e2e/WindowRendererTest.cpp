@@ -48,26 +48,15 @@ SDL_Surface* Shot(const HeadlessGame& run, const std::string& name) {
 void ExpectAlike(SDL_Surface* a, SDL_Surface* b) {
     ASSERT_EQ(a->w, b->w);
     ASSERT_EQ(a->h, b->h);
-    double total = 0;
-    long far = 0, lit = 0;
+    testsupport::PictureDifference d = testsupport::Compare(a, b);
+    EXPECT_LT(d.mean, 2.0);
+    EXPECT_LT(d.farShare, 0.01);
+    long lit = 0;
     for (int y = 0; y < a->h; ++y) {
-        auto* ra = static_cast<Uint8*>(a->pixels) + y * a->pitch;
-        auto* rb = static_cast<Uint8*>(b->pixels) + y * b->pitch;
-        for (int x = 0; x < a->w * 4; x += 4) {
-            int worst = 0;
-            for (int k = 0; k < 3; ++k) {
-                int d = std::abs(int(ra[x + k]) - int(rb[x + k]));
-                total += d;
-                worst = std::max(worst, d);
-            }
-            far += worst > 48;
-            lit += ra[x] + ra[x + 1] + ra[x + 2] > 60;
-        }
+        auto* row = static_cast<Uint8*>(a->pixels) + y * a->pitch;
+        for (int x = 0; x < a->w * 4; x += 4) lit += row[x] + row[x + 1] + row[x + 2] > 60;
     }
-    double pixels = double(a->w) * a->h;
-    EXPECT_LT(total / (pixels * 3), 2.0);
-    EXPECT_LT(far / pixels, 0.01);
-    EXPECT_GT(lit / pixels, 0.5);
+    EXPECT_GT(double(lit) / (double(a->w) * a->h), 0.5);
 }
 
 TEST(WindowRenderer, AVirtualDisplayDrawsWithSdlsOwnRendererAndLooksTheSame) {

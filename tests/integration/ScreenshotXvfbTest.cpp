@@ -88,25 +88,9 @@ void ExpectAlike(SDL_Surface* head, SDL_Surface* win) {
     ASSERT_EQ(head->h, win->h);
     SDL_Surface* a = SDL_ConvertSurfaceFormat(head, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_Surface* b = SDL_ConvertSurfaceFormat(win, SDL_PIXELFORMAT_RGBA32, 0);
-    double total = 0;
-    int far = 0;
-    for (int y = 0; y < a->h; ++y) {
-        auto* ra = static_cast<Uint8*>(a->pixels) + y * a->pitch;
-        auto* rb = static_cast<Uint8*>(b->pixels) + y * b->pitch;
-        for (int x = 0; x < a->w * 4; x += 4) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) {
-                int d = std::abs(int(ra[x + c]) - int(rb[x + c]));
-                total += d;
-                worst = std::max(worst, d);
-            }
-            if (worst > 48) ++far;
-        }
-    }
-    double mean = total / (double(a->w) * a->h * 3);
-    double farShare = double(far) / (double(a->w) * a->h);
-    EXPECT_LT(mean, 2.0);
-    EXPECT_LT(farShare, 0.01);
+    testsupport::PictureDifference d = testsupport::Compare(a, b);
+    EXPECT_LT(d.mean, 2.0);
+    EXPECT_LT(d.farShare, 0.01);
     // The picture is not empty: the card's colour is there in both.
     auto* mid = static_cast<Uint8*>(a->pixels) + 100 * a->pitch + 45 * 4;
     EXPECT_NEAR(mid[0], 0xF2, 2);

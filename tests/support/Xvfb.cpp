@@ -1,5 +1,9 @@
 #include "support/Xvfb.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -81,6 +85,26 @@ bool XvfbDisplay::Start(bool screenFile) {
 void XvfbDisplay::UseForSdl() const {
     ::setenv("DISPLAY", display_.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
+PictureDifference Compare(const SDL_Surface* a, const SDL_Surface* b) {
+    double total = 0;
+    long far = 0;
+    for (int y = 0; y < a->h; ++y) {
+        auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w * 4; x += 4) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int d = std::abs(int(ra[x + c]) - int(rb[x + c]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 48;
+        }
+    }
+    double pixels = double(a->w) * a->h;
+    return {total / (pixels * 3), double(far) / pixels};
 }
 
 // The screen file is an X window dump: a header of big-endian words, the

@@ -6,7 +6,17 @@
 #include <sys/types.h>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace testsupport {
+
+// How far two RGBA32 pictures of one size are apart, as a window and a
+// headless frame of one scene are: the mean difference of a colour channel,
+// and the share of pixels with a channel more than 48 off.
+struct PictureDifference {
+    double mean = 0, farShare = 0;
+};
+PictureDifference Compare(const SDL_Surface* a, const SDL_Surface* b);
 
 class XvfbDisplay {
 public:
