@@ -7,7 +7,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cmath>
 #include <memory>
 #include <fstream>
 #include <string>
