@@ -170,6 +170,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
 }
 
 Platform::~Platform() {
+    if (window_) host::FinishLibrariesAhead();
     if (Current() == this) Current() = previous_;
     if (frameHashes_) std::fclose(frameHashes_);
     renderer_.reset();
@@ -177,7 +178,6 @@ Platform::~Platform() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (audioTried_) AudioDevice::Get().Close();
-    if (window_) host::FinishLibrariesAhead();
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Nothing of SDL left in use: let it release what it holds besides the
     // subsystems (its D-Bus connection among them).
