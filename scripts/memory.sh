@@ -42,16 +42,19 @@ cat <&3 >/dev/null &
 exec 3<&-
 
 # The script: a player past level 30 (the albums open), the rating prompt
-# answered, then level after level.
+# answered and the guides seen, then level after level. The app-open advert
+# and the interstitials (after a restart, on the way home, between levels)
+# are closed as a player would close them.
 s="$work/play.txt"
 {
-  printf 'pref RatePanelOpenCount int 1\npref Level int 31\nwait 4\nkey escape\nwait 0.6\n'
+  printf 'pref RatePanelOpenCount int 1\npref Level int 31\npref "Show Guide First" int 1\npref TimeoutGuide int 1\n'
+  printf 'wait 4\nadvert close\nwait 0.6\n'
   for lv in $(seq "$levels"); do
     if [ $((lv % 10)) -eq 0 ]; then
-      printf 'press Top/PauseBtn\nwait 0.5\npress PausePanel/Home\nwait 2\nadvert close\nwait 0.5\n'
+      printf 'press Top/PauseBtn\nwait 0.5\npress PausePanel/Home\nwait 2\nadvert close\nwait 2\n'
       printf 'press DailyTaskBtn\nwait 0.5\npress DailyTask/Panel/Close\nwait 0.5\n'
       printf 'press Top/SettingButton\nwait 0.5\npress SettingPanel/Content/Theme\nwait 0.5\npress ThemePanel/Close\nwait 0.5\n'
-      printf 'press SettingPanel/Content/Language\nwait 0.5\npress LanguagePanel/Close\nwait 0.5\npress SettingPanel/Close\nwait 0.5\n'
+      printf 'press SettingPanel/Content/Language\nwait 0.5\npress ToggleGroupManager/Close\nwait 0.5\npress SettingPanel/Close\nwait 0.5\n'
       printf 'press ShopButton\nwait 0.5\npress ShopPanel/Close\nwait 0.5\n'
       printf 'press AlbumButton\nwait 0.5\npress AlbumPanel/Categories/Pet/Card\nwait 1\n'
       printf 'press AlbumPanel/Header/Back\nwait 0.5\npress AlbumPanel/Header/Back\nwait 0.5\n'
@@ -61,10 +64,10 @@ s="$work/play.txt"
     printf 'press Top/CoinPanel/Shop\nwait 0.5\npress ShopPanel/Close\nwait 0.5\n'
     printf 'press Top/PauseBtn\nwait 0.5\npress PausePanel/Continue\nwait 0.5\n'
     # Now and then the time runs out first.
-    if [ $((lv % 25)) -eq 5 ]; then printf 'wait 91\npress TimeoutPanel/Restart\nwait 1\n'; fi
-    printf 'tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n'
+    if [ $((lv % 25)) -eq 5 ]; then printf 'wait 91\npress TimeoutPanel/Restart\nwait 1\nadvert close\nwait 0.5\n'; fi
+    printf 'tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 5\n'
     [ $((lv % 10)) -eq 0 ] && printf 'dump mem_%d.json\n' "$lv"
-    printf 'press SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n'
+    printf 'advert close\nwait 0.3\npress SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n'
   done
   printf 'quit\n'
 } >"$s"
@@ -79,6 +82,16 @@ play() {
     echo "memory: the $mode run failed:" >&2
     tail -n 20 "$dir/out.txt" >&2
     exit 1
+  fi
+  # A press that finds nothing means the script no longer plays what it says.
+  # Headless runs are deterministic; in a window the adverts and decodes run
+  # on the real clock beside the script's, so a few presses may land early.
+  local missed
+  missed=$(grep -c 'press: no node showing' "$dir/out.txt" || true)
+  if [ "$missed" -gt 0 ]; then
+    echo "memory: the $mode run missed $missed presses:" >&2
+    grep 'press: no node showing' "$dir/out.txt" | sort | uniq -c >&2
+    if [ "$mode" = headless ]; then exit 1; fi
   fi
 }
 play headless
