@@ -76,7 +76,9 @@ s="$work/play.txt"
 play() {
   local mode=$1 dir="$work/$1"
   mkdir -p "$dir"
-  local args=(--data-dir "$dir/data" --content-url "$url" --script "$s")
+  # One seed for both: a window otherwise seeds from the clock, and the
+  # player's draws (test groups, advert pacing) would differ from run to run.
+  local args=(--data-dir "$dir/data" --content-url "$url" --seed 1 --script "$s")
   [ "$mode" = headless ] && args=(--headless "${args[@]}")
   if ! (cd "$dir" && DISPLAY=$display SDL_VIDEODRIVER=x11 "$OLDPWD/$game" "${args[@]}" >out.txt 2>&1); then
     echo "memory: the $mode run failed:" >&2
@@ -84,14 +86,10 @@ play() {
     exit 1
   fi
   # A press that finds nothing means the script no longer plays what it says.
-  # Headless runs are deterministic; in a window the adverts and decodes run
-  # on the real clock beside the script's, so a few presses may land early.
-  local missed
-  missed=$(grep -c 'press: no node showing' "$dir/out.txt" || true)
-  if [ "$missed" -gt 0 ]; then
-    echo "memory: the $mode run missed $missed presses:" >&2
+  if grep -q 'press: no node showing' "$dir/out.txt"; then
+    echo "memory: the $mode run missed presses:" >&2
     grep 'press: no node showing' "$dir/out.txt" | sort | uniq -c >&2
-    if [ "$mode" = headless ]; then exit 1; fi
+    exit 1
   fi
 }
 play headless
