@@ -51,7 +51,7 @@ run_bare() {  # out
   "$bare" 1 "$renderer" >"$out.raw"
   local first
   first=$(awk '$1 == "first" && $2 == "frame" { print $3 }' "$out.raw")
-  echo "total $((first - t0))" >"$out"
+  { echo "total $((first - t0))"; grep '^step ' "$out.raw"; } >"$out"
 }
 
 # A returning player: the data folder of an earlier run.
@@ -104,6 +104,19 @@ medians() {
   done
 }
 medians "$work/steps"
+echo "== the bare window's steps (medians; ms since the step before)"
+for i in $(seq "$runs"); do
+  awk '
+    $1 == "total" { total = $2 / 1000 }
+    $1 == "step" && $2 == "origin" { origin = $3; next }
+    $1 == "step" { name = $2; for (k = 3; k < NF; ++k) name = name " " $k; at[++n] = $NF; what[n] = name }
+    END {
+      printf "%s\t%.3f\n", "before main (libraries, statics)", total - (at[n] - origin) / 1000
+      prev = origin
+      for (k = 1; k <= n; ++k) { printf "%s\t%.3f\n", what[k], (at[k] - prev) / 1000; prev = at[k] }
+    }' "$work/bare.$i"
+done >"$work/bare-steps"
+medians "$work/bare-steps"
 echo "== work on other threads beside the steps (medians: ms; the steps hold only what the main thread waited)"
 for i in $(seq "$runs"); do
   awk '$2 == "beside" { name = $4; for (k = 5; k <= NF; ++k) name = name " " $k; print name "\t" $3 }' "$work/game.$i"

@@ -21,6 +21,7 @@
 #include "engine/StartupTrace.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
+#include "platform/TextLibraries.h"
 #include "platform/TextureCache.h"
 #include "scenes/LoaderScene.h"
 #include "scenes/Scenes.h"
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
     using namespace engine;
     startup::Mark("main");
     Options opt = Parse(argc, argv);
+    if (!opt.headless) platform::Platform::PrepareWindow();
+    // The first screen draws no text: the text libraries load beside the
+    // window's making, before any text asks for them.
+    platform::LoadTextLibrariesAhead();
 
     fs::path assets = FindAssets(opt, argv[0]);
     if (std::error_code ec; !fs::is_directory(assets, ec))

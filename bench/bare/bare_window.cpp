@@ -4,6 +4,8 @@
 // scripts/memory.sh (peak resident memory).
 // Usage: bare_window [FRAMES] [software]   (default 1 frame, OpenGL; the
 // scripts pass the renderer the game chose)
+// Prints "step NAME EPOCH_US" for the start of the program (its statics), the
+// video, the window, the renderer and the first frame, as the game's trace.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -29,17 +31,23 @@ long long EpochMicros() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// Taken with the statics, as the game's trace takes its origin.
+const long long kOrigin = EpochMicros();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long frames = argc > 1 ? std::atol(argv[1]) : 1;
     if (frames < 1) frames = 1;
+    long long steps[4] = {};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
+    steps[0] = EpochMicros();
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    steps[1] = EpochMicros();
     bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer =
@@ -49,6 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
+    steps[2] = EpochMicros();
     for (long i = 0; i < frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -56,8 +65,12 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 40, 40, 60, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
-        if (i == 0) std::printf("first frame %lld\n", EpochMicros());
+        if (i == 0) steps[3] = EpochMicros();
     }
+    std::printf("step origin %lld\n", kOrigin);
+    const char* names[] = {"video", "window", "renderer", "first frame"};
+    for (int i = 0; i < 4; ++i) std::printf("step %s %lld\n", names[i], steps[i]);
+    std::printf("first frame %lld\n", steps[3]);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) std::printf("renderer %s\n", info.name);
     std::printf("peak resident %ld KB\n", PeakResidentKB());

@@ -1,8 +1,5 @@
 #include "platform/Fonts.h"
 
-#include <SDL2/SDL_ttf.h>
-#include <hb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/StartupTrace.h"
+#include "platform/TextLibraries.h"
 #include "platform/Utf8.h"
 
 namespace fs = std::filesystem;
@@ -36,10 +34,10 @@ struct FontLibrary::Face {
     hb_font_t* hbFont = nullptr;
 
     ~Face() {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f.font);
-        if (hbFont) hb_font_destroy(hbFont);
-        if (hbFace) hb_face_destroy(hbFace);
-        if (blob) hb_blob_destroy(blob);
+        for (auto& [k, f] : fonts) Text().ttf.CloseFont(f.font);
+        if (hbFont) Text().hb.font_destroy(hbFont);
+        if (hbFace) Text().hb.face_destroy(hbFace);
+        if (blob) Text().hb.blob_destroy(blob);
     }
 };
 
@@ -105,7 +103,7 @@ FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     CloseAll();
-    if (ttfReady_) TTF_Quit();
+    if (ttfReady_) Text().ttf.Quit();
 }
 
 FontLibrary& FontLibrary::Get() {
@@ -236,7 +234,11 @@ FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& want) {
     std::string key = (path.empty() ? want.file : path) + "#" + std::to_string(want.index);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
     if (!ttfReady_) {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (!TextLibraries()) {
+            faces_[key] = nullptr;
+            return nullptr;
+        }
+        if (!Text().ttf.WasInit() && Text().ttf.Init() != 0) {
             engine::LogError(std::string("fonts: TTF_Init failed: ") + TTF_GetError());
             faces_[key] = nullptr;
             return nullptr;
@@ -248,7 +250,7 @@ FontLibrary::Face* FontLibrary::OpenFace(const FaceSpec& want) {
         faces_[key] = nullptr;
         return nullptr;
     }
-    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 24, want.index);
+    TTF_Font* probe = Text().ttf.OpenFontIndex(path.c_str(), 24, want.index);
     if (!probe) {
         engine::LogWarning("fonts: cannot open " + path + ": " + TTF_GetError());
         faces_[key] = nullptr;
@@ -328,7 +330,7 @@ std::vector<std::string> FontLibrary::ChainFiles(const std::string& slot) {
 bool FontLibrary::Provides(Face* face, char32_t cp) {
     auto it = face->coverage.find(cp);
     if (it != face->coverage.end()) return it->second;
-    bool has = TTF_GlyphIsProvided32(face->probe, Uint32(cp)) != 0;
+    bool has = Text().ttf.GlyphIsProvided32(face->probe, Uint32(cp)) != 0;
     face->coverage.emplace(cp, has);
     return has;
 }
@@ -387,7 +389,7 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     if (auto it = f->fonts.find(outline); it != f->fonts.end()) {
         Face::Sized& sized = it->second;
         if (sized.px != px) {
-            if (TTF_SetFontSize(sized.font, px) != 0) {
+            if (Text().ttf.SetFontSize(sized.font, px) != 0) {
                 engine::LogWarning("fonts: cannot size " + f->path + " to " + std::to_string(px) + ": " + TTF_GetError());
                 return nullptr;
             }
@@ -396,12 +398,12 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
         return sized.font;
     }
     engine::startup::Span span("fonts");
-    TTF_Font* font = TTF_OpenFontIndex(f->path.c_str(), px, f->index);
+    TTF_Font* font = Text().ttf.OpenFontIndex(f->path.c_str(), px, f->index);
     if (!font) {
         engine::LogWarning("fonts: cannot open " + f->path + " at " + std::to_string(px) + ": " + TTF_GetError());
         return nullptr;
     }
-    if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (outline > 0) Text().ttf.SetFontOutline(font, outline);
     f->fonts[outline] = {font, px};
     return font;
 }
@@ -413,23 +415,23 @@ int FontLibrary::MissingGlyphs(const std::string& slot, std::string_view utf8) {
     for (auto& run : Segment(slot, DecodeUtf8(utf8))) {
         Face* f = s->faces[size_t(run.face)];
         if (!f->hbFont) {
-            f->blob = hb_blob_create_from_file_or_fail(f->path.c_str());
+            f->blob = Text().hb.blob_create_from_file_or_fail(f->path.c_str());
             if (!f->blob) return -1;
-            f->hbFace = hb_face_create(f->blob, unsigned(f->index));
-            f->hbFont = hb_font_create(f->hbFace);
+            f->hbFace = Text().hb.face_create(f->blob, unsigned(f->index));
+            f->hbFont = Text().hb.font_create(f->hbFace);
         }
-        hb_buffer_t* buf = hb_buffer_create();
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(run.text.data()), int(run.text.size()), 0,
+        hb_buffer_t* buf = Text().hb.buffer_create();
+        Text().hb.buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(run.text.data()), int(run.text.size()), 0,
                             int(run.text.size()));
-        hb_buffer_set_direction(buf, run.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_set_script(buf, hb_script_from_string(run.script, -1));
-        hb_buffer_guess_segment_properties(buf);
-        hb_shape(f->hbFont, buf, nullptr, 0);
+        Text().hb.buffer_set_direction(buf, run.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        Text().hb.buffer_set_script(buf, Text().hb.script_from_string(run.script, -1));
+        Text().hb.buffer_guess_segment_properties(buf);
+        Text().hb.shape(f->hbFont, buf, nullptr, 0);
         unsigned count = 0;
-        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
+        hb_glyph_info_t* info = Text().hb.buffer_get_glyph_infos(buf, &count);
         for (unsigned i = 0; i < count; ++i)
             if (info[i].codepoint == 0) ++missing;
-        hb_buffer_destroy(buf);
+        Text().hb.buffer_destroy(buf);
     }
     return missing;
 }

@@ -70,6 +70,19 @@ Platform::Platform(engine::Engine& engine) : engine_(engine) {}
 
 Platform* Platform::current() { return Current(); }
 
+namespace {
+bool composeLeftOut = false;
+}
+
+void Platform::PrepareWindow() {
+    // Opening the X input method reads the locale's whole compose table
+    // (over 10 ms). Compose sequences only make typed text, which the game
+    // takes none of. A table the player chose stays; ours is taken out of
+    // the environment again once the display is set up, so programs the game
+    // starts do not inherit it.
+    if (!std::getenv("XCOMPOSEFILE")) composeLeftOut = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+}
+
 std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless, int width, int height) {
     std::unique_ptr<Platform> p(new Platform(engine));
     width = std::max(1, width);
@@ -85,7 +98,12 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
             return nullptr;
         }
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        int video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (composeLeftOut) {
+            unsetenv("XCOMPOSEFILE");
+            composeLeftOut = false;
+        }
+        if (video != 0) {
             engine::LogError(std::string("platform: no display: ") + SDL_GetError());
             return nullptr;
         }

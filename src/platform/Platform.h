@@ -26,6 +26,9 @@ public:
     // resizable window with an accelerated renderer when one is available.
     // Null (logged) when neither can be made.
     static std::unique_ptr<Platform> Create(engine::Engine& engine, bool headless, int width = 540, int height = 960);
+    // Before a window's Create and before any thread starts (it sets the
+    // environment): leaves out what the display's set-up does for typed text.
+    static void PrepareWindow();
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

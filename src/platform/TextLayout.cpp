@@ -1,11 +1,11 @@
 #include "platform/TextLayout.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/TextLibraries.h"
 #include "platform/Utf8.h"
 
 namespace platform {
@@ -67,8 +67,8 @@ bool IsVisualRightToLeft(const std::u32string& s) {
 }
 
 void SetShaping(TTF_Font* font, const TextRun& run) {
-    TTF_SetFontScriptName(font, run.script);
-    TTF_SetFontDirection(font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    Text().ttf.SetFontScriptName(font, run.script);
+    Text().ttf.SetFontDirection(font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
 class Measurer {
@@ -82,7 +82,7 @@ public:
             if (TTF_Font* f = FontLibrary::Get().Font(style_.slot, run.face, style_.px)) {
                 SetShaping(f, run);
                 int h = 0;
-                if (TTF_SizeUTF8(f, EncodeUtf8(run.text).c_str(), &w, &h) != 0) w = 0;
+                if (Text().ttf.SizeUTF8(f, EncodeUtf8(run.text).c_str(), &w, &h) != 0) w = 0;
             }
             total += w;
             if (widths) widths->push_back(w);
@@ -177,8 +177,8 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
         start = end + 1;
     }
 
-    block.lineHeight = std::max(1, int(std::lround(TTF_FontLineSkip(primary) * style.lineSpacing)));
-    block.ascent = TTF_FontAscent(primary);
+    block.lineHeight = std::max(1, int(std::lround(Text().ttf.FontLineSkip(primary) * style.lineSpacing)));
+    block.ascent = Text().ttf.FontAscent(primary);
     for (auto& l : lines) {
         TextLine line;
         std::u32string text = TrimEnd(l);
@@ -190,7 +190,7 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
         block.lines.push_back(std::move(line));
     }
     int n = int(block.lines.size());
-    block.height = std::max(TTF_FontHeight(primary), block.lineHeight * (n - 1) + TTF_FontHeight(primary));
+    block.height = std::max(Text().ttf.FontHeight(primary), block.lineHeight * (n - 1) + Text().ttf.FontHeight(primary));
     return block;
 }
 
@@ -217,11 +217,11 @@ SurfacePtr TextLayout::Render(const TextBlock& block, const TextStyle& style, in
                 continue;
             }
             SetShaping(font, run);
-            SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, EncodeUtf8(run.text).c_str(), white));
+            SurfacePtr glyphs(Text().ttf.RenderUTF8_Blended(font, EncodeUtf8(run.text).c_str(), white));
             if (glyphs) {
                 SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
                 // The stroked glyphs come padded by the outline width.
-                SDL_Rect dst{pad + x - outline, pad + baseline - TTF_FontAscent(fill) - outline, glyphs->w, glyphs->h};
+                SDL_Rect dst{pad + x - outline, pad + baseline - Text().ttf.FontAscent(fill) - outline, glyphs->w, glyphs->h};
                 SDL_BlitSurface(glyphs.get(), nullptr, out.get(), &dst);
             }
             x += line.runWidths[r];

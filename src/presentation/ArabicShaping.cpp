@@ -1,10 +1,9 @@
 #include "presentation/ArabicShaping.h"
 
-#include <fribidi.h>
-
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/TextLibraries.h"
 #include "platform/Utf8.h"
 
 namespace presentation {
@@ -28,7 +27,8 @@ char32_t SpacingForm(char32_t c) {
     }
 }
 
-std::u32string ShapeLine(std::u32string line, const ArabicShapingOptions& o) {
+std::u32string ShapeLine(std::u32string line, const ArabicShapingOptions& o, const platform::TextApi& text) {
+    auto& bidi = text.bidi;
     if (!o.keepDiacritics) std::erase_if(line, IsHaraka);
     if (o.hinduDigits)
         for (auto& c : line)
@@ -41,20 +41,20 @@ std::u32string ShapeLine(std::u32string line, const ArabicShapingOptions& o) {
     std::vector<FriBidiLevel> levels(line.size());
     std::vector<FriBidiJoiningType> joining(line.size());
     std::vector<FriBidiArabicProp> props(line.size());
-    fribidi_get_bidi_types(str.data(), len, types.data());
-    fribidi_get_bracket_types(str.data(), len, types.data(), brackets.data());
+    bidi.get_bidi_types(str.data(), len, types.data());
+    bidi.get_bracket_types(str.data(), len, types.data(), brackets.data());
     FriBidiParType base = FRIBIDI_PAR_RTL;
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data())) {
+    if (!bidi.get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data())) {
         engine::LogWarning("arabic shaping: bidi analysis failed; text left as is");
         return line;
     }
-    fribidi_get_joining_types(str.data(), len, joining.data());
+    bidi.get_joining_types(str.data(), len, joining.data());
     for (size_t i = 0; i < line.size(); ++i) props[i] = joining[i];
-    fribidi_join_arabic(types.data(), len, levels.data(), props.data());
+    bidi.join_arabic(types.data(), len, levels.data(), props.data());
     // Mirroring turns brackets round inside right-to-left runs.
-    fribidi_shape(FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAGS_ARABIC, levels.data(), len, props.data(), str.data());
+    bidi.shape(FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAGS_ARABIC, levels.data(), len, props.data(), str.data());
     FriBidiFlags reorder = o.combineDiacritics ? FRIBIDI_FLAG_REORDER_NSM : 0;
-    if (!fribidi_reorder_line(reorder, types.data(), len, 0, base, levels.data(), str.data(), nullptr)) {
+    if (!bidi.reorder_line(reorder, types.data(), len, 0, base, levels.data(), str.data(), nullptr)) {
         engine::LogWarning("arabic shaping: reordering failed; text left in logical order");
     }
     std::u32string out;
@@ -71,12 +71,14 @@ std::u32string ShapeLine(std::u32string line, const ArabicShapingOptions& o) {
 }  // namespace
 
 std::string ShapeArabic(const std::string& utf8, const ArabicShapingOptions& options) {
+    const platform::TextApi* text = platform::TextLibraries();
+    if (!text) return utf8;  // left as it is, the reason logged
     std::u32string all = platform::DecodeUtf8(utf8);
     std::u32string out;
     size_t start = 0;
     while (true) {
         size_t end = all.find(U'\n', start);
-        out += ShapeLine(all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start), options);
+        out += ShapeLine(all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start), options, *text);
         if (end == std::u32string::npos) break;
         out.push_back(U'\n');
         start = end + 1;

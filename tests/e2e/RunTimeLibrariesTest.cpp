@@ -1,5 +1,5 @@
-// The libraries the game opens at run time (network, sound, PNG and JPEG)
-// made unloadable: an unreadable file of the same name found first on the
+// The libraries the game opens at run time (network, sound, PNG and JPEG,
+// text) made unloadable: an unreadable file of the same name found first on the
 // library path. The game says which and why, and plays on without that
 // service, headless and in a window.
 #include <gtest/gtest.h>
@@ -26,7 +26,10 @@ const std::vector<Broken> kBroken = {
     {"libcurl.so.4", "http: libcurl cannot be loaded, playing without network: "},
     {"libSDL2_mixer-2.0.so.0", "audio: SDL_mixer cannot be loaded, playing silently: "},
     {"libSDL2_image-2.0.so.0", "image: SDL_image cannot be loaded, PNG and JPEG pictures cannot be read: "},
+    {"libSDL2_ttf-2.0.so.0", "text: the text libraries cannot be loaded, texts are not drawn: "},
+    {"libfribidi.so.0", "text: the text libraries cannot be loaded, texts are not drawn: "},
 };
+const char* const kImages = "libSDL2_image-2.0.so.0";
 
 // A folder of empty files named after `libs`, for LD_LIBRARY_PATH.
 std::string BrokenLibraries(const HeadlessGame& run, const std::vector<Broken>& libs) {
@@ -37,9 +40,10 @@ std::string BrokenLibraries(const HeadlessGame& run, const std::vector<Broken>& 
 }
 
 // Headless frames are not drawn, so no picture is read: pictures need a window.
-TEST(RunTimeLibraries, WithoutNetworkOrSoundTheGamePlaysOn) {
+TEST(RunTimeLibraries, WithoutNetworkSoundOrTextTheGamePlaysOn) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
-    for (const Broken& broken : {kBroken[0], kBroken[1]}) {
+    for (const Broken& broken : kBroken) {
+        if (broken.soname == std::string(kImages)) continue;
         SCOPED_TRACE(broken.soname);
         HeadlessGame run("runtime_lib");
         std::vector<std::string> env = {BrokenLibraries(run, {broken}), "SDL_AUDIODRIVER=disk",
@@ -50,7 +54,7 @@ TEST(RunTimeLibraries, WithoutNetworkOrSoundTheGamePlaysOn) {
                   std::string::npos)
             << log;
         for (const Broken& other : kBroken) {
-            if (other.soname == broken.soname) continue;
+            if (std::string(other.logged) == broken.logged) continue;
             EXPECT_EQ(log.find(other.logged), std::string::npos) << other.soname;
         }
         // The loading screen gave way to the first level.
@@ -61,9 +65,9 @@ TEST(RunTimeLibraries, WithoutNetworkOrSoundTheGamePlaysOn) {
     }
 }
 
-// In a window the network and sound libraries load on other threads while the
-// first frames are made, and pictures are read; without any of the three the
-// window opens and the game runs all the same.
+// In a window the network, sound and text libraries load on other threads
+// while the first frames are made, and pictures are read; without any of them
+// the window opens and the game runs all the same.
 TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
