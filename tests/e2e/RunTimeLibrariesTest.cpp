@@ -67,7 +67,8 @@ TEST(RunTimeLibraries, WithoutNetworkSoundOrTextTheGamePlaysOn) {
 
 // In a window the network, sound and text libraries load on other threads
 // while the first frames are made, and pictures are read; without any of them
-// the window opens and the game runs all the same.
+// the window opens and the game runs all the same. Its sprites (PNGs of the
+// common kind) are read without SDL_image.
 TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
@@ -82,7 +83,11 @@ TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
         << run.Out();
     std::string log = run.Log();
     EXPECT_NE(log.find("platform: window 540x960"), std::string::npos) << log;
-    for (const Broken& b : kBroken) EXPECT_NE(log.find(b.logged), std::string::npos) << b.soname;
+    for (const Broken& b : kBroken) {
+        if (b.soname == std::string(kImages)) EXPECT_EQ(log.find(b.logged), std::string::npos) << log;
+        else EXPECT_NE(log.find(b.logged), std::string::npos) << b.soname;
+    }
+    EXPECT_EQ(log.find("sprite not found or unreadable"), std::string::npos) << log;
     EXPECT_NE(log.find("Download Error:no network library"), std::string::npos) << log;
 }
 

@@ -4,9 +4,13 @@
 #include <SDL2/SDL_image.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/desktop/SharedLibrary.h"
+#include "platform/desktop/Png.h"
 
 namespace platform {
 namespace {
@@ -29,7 +33,28 @@ engine::desktop::LibraryLoad loading("load SDL_image", Load);
 
 }  // namespace
 
+// The PNGs DecodePng takes, read whole; null (with `rw` where it was) for
+// any other file.
+SDL_Surface* ReadCommonPng(SDL_RWops* rw) {
+    Sint64 start = SDL_RWtell(rw), size = SDL_RWsize(rw);
+    std::uint8_t signature[8];
+    if (start < 0 || size - start < Sint64(sizeof signature) || SDL_RWread(rw, signature, 1, 8) != 8) return nullptr;
+    SDL_Surface* s = nullptr;
+    if (std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        std::vector<std::uint8_t> bytes(size_t(size - start));
+        std::memcpy(bytes.data(), signature, 8);
+        if (SDL_RWread(rw, bytes.data() + 8, 1, bytes.size() - 8) == bytes.size() - 8)
+            s = desktop::DecodePng(bytes.data(), bytes.size());
+    }
+    if (!s) SDL_RWseek(rw, start, RW_SEEK_SET);
+    return s;
+}
+
 SDL_Surface* ReadImage(SDL_RWops* rw) {
+    if (SDL_Surface* png = ReadCommonPng(rw)) {
+        SDL_RWclose(rw);
+        return png;
+    }
     std::string why;
     if (loading.Ready(&why)) return api.Load_RW(rw, 1);
     static std::atomic<bool> reported = false;

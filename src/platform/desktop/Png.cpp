@@ -1,0 +1,117 @@
+#include "platform/desktop/Png.h"
+
+#include <SDL2/SDL.h>
+#include <libdeflate.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace platform::desktop {
+namespace {
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The row filters of the PNG format, undone in place: `row` holds the
+// filtered bytes, `prior` the row above as decoded (zeros above the first).
+template <int Bpp>
+void Unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t n) {
+    switch (filter) {
+        case 1:
+            for (std::size_t i = Bpp; i < n; ++i) row[i] = std::uint8_t(row[i] + row[i - Bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i) row[i] = std::uint8_t(row[i] + prior[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < Bpp; ++i) row[i] = std::uint8_t(row[i] + (prior[i] >> 1));
+            for (std::size_t i = Bpp; i < n; ++i) row[i] = std::uint8_t(row[i] + ((row[i - Bpp] + prior[i]) >> 1));
+            break;
+        case 4:
+            for (std::size_t i = 0; i < Bpp; ++i) row[i] = std::uint8_t(row[i] + prior[i]);
+            for (std::size_t i = Bpp; i < n; ++i) {
+                int a = row[i - Bpp], b = prior[i], c = prior[i - Bpp];
+                int pa = b - c, pb = a - c;
+                int pc = pa + pb;
+                pa = pa < 0 ? -pa : pa;
+                pb = pb < 0 ? -pb : pb;
+                pc = pc < 0 ? -pc : pc;
+                // Without branches: which way each byte goes is not predictable.
+                int pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                row[i] = std::uint8_t(row[i] + pred);
+            }
+            break;
+        default: break;  // 0: as it stands
+    }
+}
+
+struct Decompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+}  // namespace
+
+SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
+        Be32(data + 8) != 13)
+        return nullptr;
+    const std::uint8_t* ihdr = data + 16;
+    const std::uint32_t w = Be32(ihdr), h = Be32(ihdr + 4);
+    const int depth = ihdr[8], colour = ihdr[9], interlace = ihdr[12];
+    // Within SDL's int sizes and libpng's default limits; anything else is
+    // left to SDL_image.
+    if (depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 || interlace != 0 || w == 0 ||
+        h == 0 || w > 100000 || h > 100000 || std::uint64_t(w) * h > (1u << 28))
+        return nullptr;
+    const int bpp = colour == 6 ? 4 : 3;
+
+    std::vector<std::uint8_t> stream;
+    for (std::size_t at = 8;;) {
+        if (size - at < 12) return nullptr;
+        const std::uint32_t length = Be32(data + at);
+        if (length > size - at - 12) return nullptr;
+        const std::uint8_t* type = data + at + 4;
+        if (libdeflate_crc32(0, type, length + 4) != Be32(type + 4 + length)) return nullptr;
+        // A transparent colour becomes SDL_image's colour key.
+        if (std::memcmp(type, "tRNS", 4) == 0) return nullptr;
+        if (std::memcmp(type, "IDAT", 4) == 0) stream.insert(stream.end(), type + 4, type + 4 + length);
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + std::size_t(length);
+    }
+
+    const std::size_t rowBytes = std::size_t(w) * bpp;
+    const std::size_t rawSize = (rowBytes + 1) * h;
+    // Not zero-filled first: every byte is written by the inflate.
+    std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[rawSize]);
+    if (!raw) return nullptr;
+    std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(libdeflate_alloc_decompressor());
+    if (!inflater) return nullptr;
+    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), raw.get(), rawSize, nullptr) !=
+        LIBDEFLATE_SUCCESS)
+        return nullptr;
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), bpp * 8,
+                                                    bpp == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    if (!s) return nullptr;
+    std::vector<std::uint8_t> zeros(rowBytes, 0);
+    const std::uint8_t* prior = zeros.data();
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = raw.get() + y * (rowBytes + 1);
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch);
+        if (in[0] > 4) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        std::memcpy(row, in + 1, rowBytes);
+        if (bpp == 4) Unfilter<4>(in[0], row, prior, rowBytes);
+        else Unfilter<3>(in[0], row, prior, rowBytes);
+        prior = row;
+    }
+    return s;
+}
+
+}  // namespace platform::desktop
