@@ -1,7 +1,8 @@
 #pragma once
 // PNG and JPEG pictures through SDL_image (WebP goes to libwebp directly).
-// The desktop build opens the library and its codecs at run time, ahead of
-// need on another thread; the browser build links it. Any thread.
+// The desktop build reads the common PNGs itself (platform/desktop/Png.h) and
+// opens the library and its codecs at run time for the rest; the browser
+// build links it. Any thread.
 #include <string>
 
 struct SDL_RWops;

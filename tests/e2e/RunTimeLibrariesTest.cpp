@@ -25,7 +25,7 @@ struct Broken {
 const std::vector<Broken> kBroken = {
     {"libcurl.so.4", "http: libcurl cannot be loaded, playing without network: "},
     {"libSDL2_mixer-2.0.so.0", "audio: SDL_mixer cannot be loaded, playing silently: "},
-    {"libSDL2_image-2.0.so.0", "image: SDL_image cannot be loaded, PNG and JPEG pictures cannot be read: "},
+    {"libSDL2_image-2.0.so.0", "image: SDL_image cannot be loaded, JPEG and uncommon PNG pictures cannot be read: "},
     {"libSDL2_ttf-2.0.so.0", "text: the text libraries cannot be loaded, texts are not drawn: "},
     {"libfribidi.so.0", "text: the text libraries cannot be loaded, texts are not drawn: "},
 };

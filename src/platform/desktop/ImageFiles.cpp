@@ -31,24 +31,23 @@ bool Load(std::string& why) {
 // Built before main, so it outlives a load still running at exit.
 engine::desktop::LibraryLoad loading("load SDL_image", Load);
 
-}  // namespace
-
-// The PNGs DecodePng takes, read whole; null (with `rw` where it was) for
+// The PNGs DecodePng takes, read whole; null, with `rw` where it was, for
 // any other file.
 SDL_Surface* ReadCommonPng(SDL_RWops* rw) {
-    Sint64 start = SDL_RWtell(rw), size = SDL_RWsize(rw);
-    std::uint8_t signature[8];
-    if (start < 0 || size - start < Sint64(sizeof signature) || SDL_RWread(rw, signature, 1, 8) != 8) return nullptr;
+    const Sint64 start = SDL_RWtell(rw), size = SDL_RWsize(rw);
+    if (start < 0 || size - start < 8) return nullptr;
+    std::vector<std::uint8_t> bytes(8);
     SDL_Surface* s = nullptr;
-    if (std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0) {
-        std::vector<std::uint8_t> bytes(size_t(size - start));
-        std::memcpy(bytes.data(), signature, 8);
+    if (SDL_RWread(rw, bytes.data(), 1, 8) == 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+        bytes.resize(size_t(size - start));
         if (SDL_RWread(rw, bytes.data() + 8, 1, bytes.size() - 8) == bytes.size() - 8)
             s = desktop::DecodePng(bytes.data(), bytes.size());
     }
     if (!s) SDL_RWseek(rw, start, RW_SEEK_SET);
     return s;
 }
+
+}  // namespace
 
 SDL_Surface* ReadImage(SDL_RWops* rw) {
     if (SDL_Surface* png = ReadCommonPng(rw)) {
@@ -59,7 +58,7 @@ SDL_Surface* ReadImage(SDL_RWops* rw) {
     if (loading.Ready(&why)) return api.Load_RW(rw, 1);
     static std::atomic<bool> reported = false;
     if (!reported.exchange(true))
-        engine::LogWarning("image: SDL_image cannot be loaded, PNG and JPEG pictures cannot be read: " + why);
+        engine::LogWarning("image: SDL_image cannot be loaded, JPEG and uncommon PNG pictures cannot be read: " + why);
     SDL_RWclose(rw);
     return nullptr;
 }
