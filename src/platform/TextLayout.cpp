@@ -190,7 +190,8 @@ TextBlock TextLayout::Layout(const std::string& utf8, const TextStyle& style) {
         block.lines.push_back(std::move(line));
     }
     int n = int(block.lines.size());
-    block.height = std::max(Text().ttf.FontHeight(primary), block.lineHeight * (n - 1) + Text().ttf.FontHeight(primary));
+    const int fontHeight = Text().ttf.FontHeight(primary);
+    block.height = std::max(fontHeight, block.lineHeight * (n - 1) + fontHeight);
     return block;
 }
 
@@ -221,7 +222,8 @@ SurfacePtr TextLayout::Render(const TextBlock& block, const TextStyle& style, in
             if (glyphs) {
                 SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
                 // The stroked glyphs come padded by the outline width.
-                SDL_Rect dst{pad + x - outline, pad + baseline - Text().ttf.FontAscent(fill) - outline, glyphs->w, glyphs->h};
+                SDL_Rect dst{pad + x - outline, pad + baseline - Text().ttf.FontAscent(fill) - outline, glyphs->w,
+                             glyphs->h};
                 SDL_BlitSurface(glyphs.get(), nullptr, out.get(), &dst);
             }
             x += line.runWidths[r];

@@ -78,7 +78,8 @@ std::string ShapeArabic(const std::string& utf8, const ArabicShapingOptions& opt
     size_t start = 0;
     while (true) {
         size_t end = all.find(U'\n', start);
-        out += ShapeLine(all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start), options, *text);
+        out += ShapeLine(all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start), options,
+                         *text);
         if (end == std::u32string::npos) break;
         out.push_back(U'\n');
         start = end + 1;

@@ -20,7 +20,8 @@ TEST(WindowEnvironment, TheComposeTableIsTheUsersOnceTheWindowIsUp) {
     testsupport::XvfbDisplay xvfb;
     ASSERT_TRUE(xvfb.Start());
     xvfb.UseForSdl();
-    for (std::optional<std::string> own : {std::optional<std::string>(), std::optional<std::string>("/tmp/own-compose")}) {
+    using Value = std::optional<std::string>;
+    for (Value own : {Value(), Value("/tmp/own-compose")}) {
         SCOPED_TRACE(own.value_or("none set"));
         if (own) setenv("XCOMPOSEFILE", own->c_str(), 1);
         else unsetenv("XCOMPOSEFILE");
@@ -29,7 +30,7 @@ TEST(WindowEnvironment, TheComposeTableIsTheUsersOnceTheWindowIsUp) {
         auto window = platform::Platform::Create(e, false, 100, 100);
         ASSERT_TRUE(window);
         const char* now = std::getenv("XCOMPOSEFILE");
-        EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, own);
+        EXPECT_EQ(now ? Value(now) : std::nullopt, own);
     }
 }
 

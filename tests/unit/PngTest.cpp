@@ -32,7 +32,9 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-Surface BySdlImage(const Bytes& png) { return Surface(IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1)); }
+Surface BySdlImage(const Bytes& png) {
+    return Surface(IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1));
+}
 
 Surface ByReadImage(const Bytes& png) {
     return Surface(platform::ReadImage(SDL_RWFromConstMem(png.data(), int(png.size()))));

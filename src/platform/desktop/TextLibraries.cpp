@@ -62,7 +62,8 @@ const TextApi* TextLibraries() {
     std::string why;
     if (loading.Ready(&why)) return &api;
     static std::atomic<bool> reported = false;
-    if (!reported.exchange(true)) engine::LogError("text: the text libraries cannot be loaded, texts are not drawn: " + why);
+    if (!reported.exchange(true))
+        engine::LogError("text: the text libraries cannot be loaded, texts are not drawn: " + why);
     return nullptr;
 }
 
