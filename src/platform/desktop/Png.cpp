@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace platform::desktop {
@@ -85,32 +85,39 @@ SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
 
     const std::size_t rowBytes = std::size_t(w) * bpp;
     const std::size_t rawSize = (rowBytes + 1) * h;
-    // Not zero-filled first: every byte is written by the inflate.
-    std::unique_ptr<std::uint8_t[]> raw(new (std::nothrow) std::uint8_t[rawSize]);
+    // SDL's row length for the format; the rows are unfiltered where they
+    // were inflated, then moved up to it, and the surface takes the buffer:
+    // no second copy of the picture. Not zero-filled first: every byte is
+    // written by the inflate.
+    const std::size_t pitch = (rowBytes + 3) & ~std::size_t(3);
+    auto* raw = static_cast<std::uint8_t*>(SDL_malloc(std::max(rawSize, pitch * h)));
     if (!raw) return nullptr;
     std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(libdeflate_alloc_decompressor());
-    if (!inflater) return nullptr;
-    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), raw.get(), rawSize, nullptr) !=
-        LIBDEFLATE_SUCCESS)
-        return nullptr;
-
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), bpp * 8,
-                                                    bpp == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
-    if (!s) return nullptr;
+    bool ok = inflater && libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), raw, rawSize,
+                                                     nullptr) == LIBDEFLATE_SUCCESS;
     std::vector<std::uint8_t> zeros(rowBytes, 0);
     const std::uint8_t* prior = zeros.data();
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint8_t* in = raw.get() + y * (rowBytes + 1);
-        auto* row = static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch);
-        if (in[0] > 4) {
-            SDL_FreeSurface(s);
-            return nullptr;
-        }
-        std::memcpy(row, in + 1, rowBytes);
-        if (bpp == 4) Unfilter<4>(in[0], row, prior, rowBytes);
-        else Unfilter<3>(in[0], row, prior, rowBytes);
-        prior = row;
+    for (std::size_t y = 0; ok && y < h; ++y) {
+        std::uint8_t* row = raw + y * (rowBytes + 1);
+        const int filter = row[0];
+        ok = filter <= 4;
+        if (bpp == 4) Unfilter<4>(filter, row + 1, prior, rowBytes);
+        else Unfilter<3>(filter, row + 1, prior, rowBytes);
+        prior = row + 1;
     }
+    if (ok && pitch <= rowBytes + 1) {
+        for (std::size_t y = 0; y < h; ++y) std::memmove(raw + y * pitch, raw + y * (rowBytes + 1) + 1, rowBytes);
+    } else if (ok) {
+        for (std::size_t y = h; y-- > 0;) std::memmove(raw + y * pitch, raw + y * (rowBytes + 1) + 1, rowBytes);
+    }
+    SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormatFrom(raw, int(w), int(h), bpp * 8, int(pitch),
+                                                             bpp == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24)
+                        : nullptr;
+    if (!s) {
+        SDL_free(raw);
+        return nullptr;
+    }
+    s->flags &= ~Uint32(SDL_PREALLOC);  // the surface frees the buffer
     return s;
 }
 
