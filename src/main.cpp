@@ -164,13 +164,17 @@ int main(int argc, char** argv) {
     platform::ReadCpuFeatures();
     auto checked = std::async(platform::host::BackgroundLaunch(), [&data, window = !opt.headless] {
         Checked c;
+        // The loading screen's pictures (of the player's theme) decode while
+        // the window opens. A first start (no store yet) has the default
+        // theme: its pictures need not wait for the store to be made.
+        std::error_code missing;
+        const bool first = !fs::exists(data / PreferenceStore::kDefaultFileName, missing) && !missing;
+        if (first && window) platform::PrefetchSprites(scenes::LoaderSprites());
         {
             startup::Beside traced("preference store");
             c.store = PreferenceStore::Default().Open(data / PreferenceStore::kDefaultFileName);
         }
-        // The loading screen's pictures (of the player's theme) decode while
-        // the window opens.
-        if (c.store && window) platform::PrefetchSprites(scenes::LoaderSprites());
+        if (!first && c.store && window) platform::PrefetchSprites(scenes::LoaderSprites());
         startup::Beside traced("built-in content check");
         c.content = c.store && state::AssetsReader::CheckBuiltInContent(c.why);
         return c;
