@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -104,11 +105,17 @@ struct PixelLoan {
     virtual ~PixelLoan() = default;
     std::uint8_t* pixels = nullptr;  // width x height, four bytes a pixel in Bgra order, rows packed
     int width = 0, height = 0;
+    // Held by the writer while it reads `pixels` and writes there, and by
+    // the lender while it moves them: a lender that goes mid-decode (a
+    // decode ahead outlives a resize) moves whole pixels, or the writer
+    // writes into the moved ones.
+    std::mutex writing;
 };
 
 class PixelLender {
 public:
-    // Memory for an opaque width x height picture, or null.
+    // Memory for a width x height picture (kept only if it is opaque), or
+    // null; asked for on the thread that draws.
     virtual std::shared_ptr<PixelLoan> Lend(int width, int height) = 0;
     // The lender pictures are decoded for (main thread), or null.
     static inline PixelLender* current = nullptr;

@@ -27,6 +27,9 @@ void DescribeMemory(nlohmann::json& j) {
         m["textTextures"] = p->renderer().textCacheSize();
         m["keptCopies"] = p->renderer().scaledCopies().copies();
         m["keptKB"] = Kb(p->renderer().scaledCopies().bytes());
+        auto [pictures, bytes] = p->renderer().textures().pictureTextures();
+        m["pictureTextures"] = pictures;
+        m["pictureTexturesKB"] = Kb(bytes);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 #include <map>
 
@@ -360,6 +361,7 @@ struct TextureCache::Loan : engine::PixelLoan {
     }
     // The lender goes: the pixels move out of its texture.
     void Detach() {
+        std::lock_guard lock(writing);
         own.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
         pixels = own.data();
         if (!taken) {
@@ -394,7 +396,8 @@ TextureCache::~TextureCache() {
 }
 
 std::shared_ptr<engine::PixelLoan> TextureCache::Lend(int width, int height) {
-    if (!lends_ || width <= 0 || height <= 0) return nullptr;
+    // Its textures are made and given back on the thread that draws.
+    if (!lends_ || width <= 0 || height <= 0 || std::this_thread::get_id() != owner_) return nullptr;
     SDL_Texture* t = TakeUnheld(width, height, opaqueFormat_);
     if (!t) {
         t = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -436,6 +439,16 @@ bool TextureCache::TakeLent(const std::shared_ptr<const engine::ImagePixels>& pi
     SDL_SetTextureBlendMode(loan->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(loan->texture, SDL_ScaleModeLinear);
     return true;
+}
+
+std::pair<int, std::int64_t> TextureCache::pictureTextures() const {
+    std::pair<int, std::int64_t> n{0, 0};
+    auto add = [&](int w, int h) { ++n.first, n.second += std::int64_t(w) * h * 4; };
+    for (auto& [k, e] : pixelCache_)
+        if (e.texture.texture) add(e.texture.width, e.texture.height);
+    for (auto& weak : loans_)
+        if (auto loan = weak.lock(); loan && loan->cache == this && !loan->taken) add(loan->width, loan->height);
+    return n;
 }
 
 void TextureCache::Destroy(SDL_Texture* t) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     // other pixels.
     std::function<void(SDL_Texture*)> onDestroy;
     std::int64_t spriteBytes() const { return spriteBytes_; }
+    // Textures of decoded pictures, shown or lent, and their bytes (4 a pixel).
+    std::pair<int, std::int64_t> pictureTextures() const;
 
     static constexpr std::int64_t kSpriteBudget = 24 << 20;
     static constexpr std::uint64_t kIdleFrames = 300;
@@ -98,6 +101,7 @@ private:
     std::uint64_t frame_ = 0;  // Sweep calls
     std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
     bool lends_ = false;
+    std::thread::id owner_ = std::this_thread::get_id();
     std::vector<std::weak_ptr<Loan>> loans_;
 };
 

@@ -55,7 +55,10 @@ struct Decoded {
 
 struct Ahead {
     std::string path, name;
-    std::shared_future<Decoded> result;
+    // Got on the main thread, taken or dropped, so that the picture and its
+    // loan go back there.
+    std::future<Decoded> result;
+    std::shared_ptr<engine::PixelLoan> loan;
 };
 
 // The pair decoded ahead; touched by the main thread only, the decodes run
@@ -126,23 +129,25 @@ std::optional<WebPBitstreamFeatures> FeaturesOf(const std::string& path) {
     return f;
 }
 
-// An opaque picture is decoded into memory the renderer lends, when it lends.
+// A picture is decoded into memory the renderer lends, when it lends; it
+// stays there when it turns out opaque.
 std::shared_ptr<engine::PixelLoan> LoanFor(const std::string& path) {
     engine::PixelLender* lender = engine::PixelLender::current;
     if (!lender || std::endian::native != std::endian::little) return nullptr;
     auto f = FeaturesOf(path);
-    if (!f || f->has_alpha) return nullptr;
+    if (!f) return nullptr;
     return lender->Lend(f->width, f->height);
 }
 
 PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log,
                       const std::shared_ptr<engine::PixelLoan>& loan = nullptr);
 
-Decoded DecodeStamped(const std::string& path, const std::string& name) {
+Decoded DecodeStamped(const std::string& path, const std::string& name,
+                      const std::shared_ptr<engine::PixelLoan>& loan) {
     Decoded d;
     auto before = engine::StampOf(path);
     if (!before) return d;
-    d.picture = DecodeFile(path, name, false);
+    d.picture = DecodeFile(path, name, false, loan);
     // Changed while it was read: not to be trusted later.
     if (engine::StampOf(path) == before) d.stamp = before;
     return d;
@@ -197,10 +202,19 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         const std::size_t size = std::size_t(pic->width) * std::size_t(pic->height) * 4;
         // Decode straight into the picture's buffer, or the texture's memory
         // it was lent. An opaque picture comes out in the renderer's own
-        // order; translucent ones stay RGBA, the format they are drawn in.
-        bool native = !config.input.has_alpha && std::endian::native == std::endian::little;
-        if (native && loan && loan->width == pic->width && loan->height == pic->height) pixels->loan = loan;
-        else pixels->rgba.resize(size);
+        // order; translucent ones stay RGBA, the format they are drawn in,
+        // unless they were lent a texture: a header's alpha flag is set on
+        // many opaque pictures, so lent memory is tried whatever it says.
+        const bool little = std::endian::native == std::endian::little;
+        const bool lent = little && loan && loan->width == pic->width && loan->height == pic->height;
+        const bool native = lent || (little && !config.input.has_alpha);
+        std::unique_lock<std::mutex> writing;
+        if (lent) {
+            pixels->loan = loan;
+            writing = std::unique_lock(loan->writing);
+        } else {
+            pixels->rgba.resize(size);
+        }
         std::uint8_t* out = pixels->loan ? loan->pixels : pixels->rgba.data();
         pixels->order = native ? engine::PixelOrder::Bgra : engine::PixelOrder::Rgba;
         config.output.colorspace = native ? MODE_BGRA : MODE_RGBA;
@@ -215,7 +229,8 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         // header's alpha flag is only a hint.
         pixels->opaque = NoTranslucentPixel(out, size);
         if (pixels->loan && !pixels->opaque) {
-            // Lent for an opaque picture only: the pixels move out.
+            // Lent for an opaque picture only: the pixels move out (in
+            // their order, converted as they are uploaded).
             pixels->rgba.assign(out, out + size);
             pixels->loan = nullptr;
         }
@@ -227,7 +242,7 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
 }
 
 PicturePtr WebpResources::LoadFile(const std::string& path, const std::string& name) {
-    return DecodeFile(path, name, true);
+    return DecodeFile(path, name, true, LoanFor(path));
 }
 
 namespace {
@@ -318,16 +333,21 @@ void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nam
     auto& slots = AheadSlots();
     for (const auto& [path, name] : {std::pair{pathA, nameA}, std::pair{pathB, nameB}}) {
         if (path.empty()) continue;
+        // Into a lent texture as at a cold start: the level then starts
+        // with nothing to upload, and the pixels are not held twice.
+        Ahead slot{path, name, {}, LoanFor(path)};
+        auto decode = [path = path, name = name, loan = slot.loan]() mutable {
+            auto held = std::move(loan);
+            return DecodeStamped(path, name, held);
+        };
         try {
-            auto decode = [path = path, name = name] { return DecodeStamped(path, name); };
-            slots.push_back({path, name,
-                             (platform::host::BackgroundLaunch() == std::launch::deferred
-                                  ? std::async(std::launch::deferred, decode)
-                                  : PairThreads::Get().Run(decode))
-                                 .share()});
+            slot.result = platform::host::BackgroundLaunch() == std::launch::deferred
+                              ? std::async(std::launch::deferred, decode)
+                              : PairThreads::Get().Run(decode);
         } catch (const std::system_error&) {
-            // Decoded when the level starts instead.
+            continue;  // decoded when the level starts instead
         }
+        slots.push_back(std::move(slot));
     }
 }
 
@@ -336,9 +356,10 @@ void WebpResources::WaitAhead() {
 }
 
 void WebpResources::DropAhead() {
-    // A decode dropped still ends first, so that it holds up no later one.
+    // A decode dropped still ends first, so that it holds up no later one,
+    // and its picture goes here.
     for (auto& slot : AheadSlots())
-        if (platform::host::BackgroundLaunch() != std::launch::deferred) slot.result.wait();
+        if (platform::host::BackgroundLaunch() != std::launch::deferred) slot.result.get();
     AheadSlots().clear();
 }
 

@@ -30,7 +30,8 @@ public:
     // Downloaded: persistent data + "/Webp/" + name + ".webp".
     static PicturePtr GetLocalSprite(const std::string& name);
 
-    // Reads and decodes one file; null (logged) when it cannot.
+    // Reads and decodes one file; null (logged) when it cannot. On the
+    // thread that draws, into a texture the renderer lends.
     static PicturePtr LoadFile(const std::string& path, const std::string& name);
     static PicturePtr Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // The same without logging (decoding off the main thread).
@@ -61,8 +62,14 @@ public:
             One(One&&) noexcept = default;
             One& operator=(One&& other) noexcept;
             ~One() { Wait(); }
+            // Got, not only waited for: the picture, and the loan it holds,
+            // then go on this thread.
             void Wait() {
-                if (job.valid()) job.wait();
+                if (!job.valid()) return;
+                try {
+                    job.get();
+                } catch (...) {
+                }
             }
             PicturePtr Take();
         };

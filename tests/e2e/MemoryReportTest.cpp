@@ -1,7 +1,7 @@
 // The real binary on the built content: what it reports about its start-up and
 // its memory. A scripted run in a window under Xvfb traces each step to the
 // first frame and counts the textures it drew; headless, level after level,
-// the decoded pictures held stay those of the level played and the next one.
+// the pictures held stay those of the level played and the next one, once each.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -85,10 +85,12 @@ TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
         for (const char* when : {"level_", "next_"}) {
             SCOPED_TRACE(when + std::to_string(lv));
             json m = run.Dump(when + std::to_string(lv))["memory"];
-            // The pair on screen and the next level's pair decoded ahead.
-            EXPECT_GE(m.value("decodedPixelsBlocks", -1), 2);
-            EXPECT_LE(m.value("decodedPixelsBlocks", 99), 4);
-            EXPECT_LE(m.value("decodedPixelsKB", 1 << 30), 4 * picture + 4);
+            // The pair on screen and the next level's pair decoded ahead,
+            // each picture once: in the texture it was decoded into, with
+            // no pixels of its own beside it.
+            EXPECT_EQ(m.value("pictureTextures", -1), 4);
+            EXPECT_LE(m.value("pictureTexturesKB", 1 << 30), 4 * picture + 4);
+            EXPECT_EQ(m.value("decodedPixelsBlocks", 0), 0);  // absent until a first one
         }
     }
 }

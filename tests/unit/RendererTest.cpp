@@ -654,8 +654,23 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
     // these pictures: they were decoded before it was made).
     auto uploaded = [&] { return WholeOutput().Draw(*engine); };
 
-    auto level = [&](unsigned seed) {
-        return state::WebpResources::LoadPair(write("a.webp", seed, 255), "a", write("b.webp", seed + 1, 255), "b");
+    // The pixels as a decode with nothing lent gives them.
+    auto same = [](const state::PicturePtr& p, const std::string& path) {
+        auto bytes = engine::ReadBinaryFile(path);
+        auto want = bytes ? state::WebpResources::DecodeQuiet(*bytes, "want") : nullptr;
+        return want && p && p->width == want->width && p->height == want->height &&
+               std::memcmp(p->pixels->data(), want->pixels->data(), std::size_t(p->width) * p->height * 4) == 0;
+    };
+    std::string pathA, pathB;
+    enum Ahead { Cold, DecodedAhead, ChangedSince };
+    auto level = [&](unsigned seed, Ahead ahead = Cold) {
+        pathA = write("a.webp", seed, 255), pathB = write("b.webp", seed + 1, 255);
+        if (ahead != Cold) {
+            state::WebpResources::DecodeAhead(pathA, "a", pathB, "b");
+            state::WebpResources::WaitAhead();
+        }
+        if (ahead == ChangedSince) write("b.webp", seed + 2, 255);
+        return state::WebpResources::LoadPair(pathA, "a", pathB, "b");
     };
     auto [a1, b1] = level(1);
     ASSERT_TRUE(a1 && b1);
@@ -665,11 +680,17 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
     std::vector<Uint32> first = uploaded();
     ASSERT_TRUE(pixels == first);
 
-    for (unsigned seed : {10u, 20u}) {
+    auto& decoded = engine::memory::DecodedPixels();
+    for (auto [seed, ahead] : {std::pair{10u, Cold}, {20u, DecodedAhead}, {30u, ChangedSince}, {40u, Cold}}) {
         SCOPED_TRACE(seed);
-        // Decoded while the last level's pictures are shown.
-        auto [a, b] = level(seed);
+        // Decoded while the last level's pictures are shown, into textures
+        // of their own: no pixels held beside them.
+        std::int64_t held = decoded.bytes;
+        auto [a, b] = level(seed, ahead);
         ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->pixels->loan && b->pixels->loan);
+        EXPECT_EQ(decoded.bytes, held);
+        EXPECT_TRUE(same(a, pathA) && same(b, pathB));
         Frame();
         ASSERT_TRUE(pixels == first);
         show(a, b);
@@ -679,6 +700,13 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
         ASSERT_TRUE(pixels == first);
         a1 = a, b1 = b;
     }
+    // A decode ahead never taken gives its textures back.
+    auto [pictures, bytes] = platform->renderer().textures().pictureTextures();
+    state::WebpResources::DecodeAhead(write("e.webp", 50, 255), "e", write("f.webp", 51, 255), "f");
+    EXPECT_EQ(platform->renderer().textures().pictureTextures().first, pictures + 2);
+    state::WebpResources::DropAhead();
+    Frame();
+    EXPECT_EQ(platform->renderer().textures().pictureTextures(), std::pair(pictures, bytes));
 
     // Translucent pictures keep memory of their own.
     auto [clear, opaque] =
@@ -688,10 +716,15 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
     EXPECT_FALSE(clear->pixels->opaque);
 
     auto before = a1->pixels->RgbaAt(7, 9);
+    // The renderer goes while the next pair may still be decoding into it.
+    std::string pathE = write("e.webp", 60, 255), pathF = write("f.webp", 61, 255);
+    state::WebpResources::DecodeAhead(pathE, "e", pathF, "f");
     platform.reset();
     EXPECT_EQ(a1->pixels->RgbaAt(7, 9), before);
     show(a1, b1);
     EXPECT_TRUE(uploaded() == first);
+    auto [e, f] = state::WebpResources::LoadPair(pathE, "e", pathF, "f");
+    EXPECT_TRUE(same(e, pathE) && same(f, pathF));
 }
 
 TEST_F(RendererTest, AReplacedPictureShowsItsOwnPixelsInARefilledTexture) {
