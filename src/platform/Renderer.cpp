@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "engine/Engine.h"
 #include "engine/MemoryCounters.h"
@@ -722,6 +723,19 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
         top.rect = root->rect();
         groups_.clear();
         DrawNode(*canvas, top);
+    }
+
+    // The layers of draws gone from the frame go before new ones are made:
+    // a turned sprite that moves holds one layer, not last frame's as well.
+    if (!layers_.empty()) {
+        std::unordered_set<std::uint64_t> live;
+        for (const Draw& d : draws_)
+            if (d.layered) live.insert(d.hash);
+        std::erase_if(layers_, [&](const auto& entry) {
+            if (live.count(entry.first)) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
     }
 
     std::vector<SDL_Rect> rects = ChangedRects(whole);

@@ -102,6 +102,7 @@ public:
     SDL_Rect CurrentClip() const;
     size_t textCacheSize() const { return textCache_.size(); }
     const ScaledCopies& scaledCopies() const { return scaled_; }
+    size_t layerCount() const { return layers_.size(); }
     std::uint64_t frame() const { return frame_; }
 
 private:

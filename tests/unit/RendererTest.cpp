@@ -600,6 +600,26 @@ TEST_F(RendererTest, FramesDrawnInPartMatchWholeRedrawsThroughRandomChanges) {
     EXPECT_GE(unchanged, 10);
 }
 
+// Sprites turning on every frame (the scene change's cards) hold a layer
+// each, not last frame's as well, and draw as a whole redraw does.
+TEST_F(RendererTest, TurningSpritesHoldOneLayerEach) {
+    fs::create_directories(dir / "assets" / "UI");
+    WriteSprite(dir / "assets" / "UI" / "halves.png", 0);
+    std::vector<Node*> cards;
+    for (int k = 0; k < 3; ++k) {
+        Node* n = Box(canvas, 20 + 25 * k, 30, 50 + 25 * k, 75, Color(1, 1, 1));
+        n->GetComponent<engine::Image>()->sprite = "UI/halves";
+        cards.push_back(n);
+    }
+    WholeOutput whole;
+    for (int f = 0; f < 6; ++f) {
+        for (size_t k = 0; k < cards.size(); ++k) cards[k]->localRotation = 10.f + 7.f * float(f) + 5.f * float(k);
+        Frame();
+        EXPECT_EQ(platform->renderer().layerCount(), cards.size()) << "frame " << f;
+        ASSERT_TRUE(pixels == whole.Draw(*engine)) << "frame " << f;
+    }
+}
+
 // A frame in which nothing changed draws nothing: a mark put on the output
 // stays; the next change draws only around what changed.
 TEST_F(RendererTest, AnUnchangedFrameDrawsNothing) {
