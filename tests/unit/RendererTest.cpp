@@ -674,12 +674,15 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
     // these pictures: they were decoded before it was made).
     auto uploaded = [&] { return WholeOutput().Draw(*engine); };
 
-    // The pixels as a decode with nothing lent gives them.
+    // The pixels as a decode with nothing lent gives them, in either order.
     auto same = [](const state::PicturePtr& p, const std::string& path) {
         auto bytes = engine::ReadBinaryFile(path);
         auto want = bytes ? state::WebpResources::DecodeQuiet(*bytes, "want") : nullptr;
-        return want && p && p->width == want->width && p->height == want->height &&
-               std::memcmp(p->pixels->data(), want->pixels->data(), std::size_t(p->width) * p->height * 4) == 0;
+        if (!want || !p || p->width != want->width || p->height != want->height) return false;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                if (p->pixels->RgbaAt(x, y) != want->pixels->RgbaAt(x, y)) return false;
+        return true;
     };
     std::string pathA, pathB;
     enum Ahead { Cold, DecodedAhead, ChangedSince };
@@ -734,6 +737,18 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
     ASSERT_TRUE(clear && opaque);
     EXPECT_FALSE(clear->pixels->loan);
     EXPECT_FALSE(clear->pixels->opaque);
+    // An opaque picture whose header says it uses alpha is lent all the same.
+    std::string flagged = write("g.webp", 7, 255);
+    {
+        auto bytes = engine::ReadBinaryFile(flagged);
+        ASSERT_TRUE(bytes && bytes->size() > 25 && std::memcmp(bytes->data() + 12, "VP8L", 4) == 0);
+        (*bytes)[24] |= 0x10;  // the lossless header's alpha bit
+        std::ofstream(flagged, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), long(bytes->size()));
+    }
+    auto [g, unused] = state::WebpResources::LoadPair(flagged, "g", "", "");
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->pixels->loan && g->pixels->opaque);
+    EXPECT_TRUE(same(g, flagged));
 
     auto before = a1->pixels->RgbaAt(7, 9);
     // The renderer goes while the next pair may still be decoding into it.
