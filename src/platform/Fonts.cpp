@@ -33,11 +33,17 @@ struct FontLibrary::Face {
     hb_face_t* hbFace = nullptr;
     hb_font_t* hbFont = nullptr;
 
-    ~Face() {
-        for (auto& [k, f] : fonts) Text().ttf.CloseFont(f.font);
+    void ReleaseShaper() {
         if (hbFont) Text().hb.font_destroy(hbFont);
         if (hbFace) Text().hb.face_destroy(hbFace);
         if (blob) Text().hb.blob_destroy(blob);
+        hbFont = nullptr;
+        hbFace = nullptr;
+        blob = nullptr;
+    }
+    ~Face() {
+        for (auto& [k, f] : fonts) Text().ttf.CloseFont(f.font);
+        ReleaseShaper();
     }
 };
 
@@ -406,6 +412,11 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     if (outline > 0) Text().ttf.SetFontOutline(font, outline);
     f->fonts[outline] = {font, px};
     return font;
+}
+
+void FontLibrary::ReleaseShapers() {
+    for (auto& [key, face] : faces_)
+        if (face) face->ReleaseShaper();
 }
 
 int FontLibrary::MissingGlyphs(const std::string& slot, std::string_view utf8) {

@@ -58,6 +58,9 @@ public:
     // Shapes each run of the text with HarfBuzz and counts the glyphs that come
     // out as .notdef; -1 when the slot has no usable face.
     int MissingGlyphs(const std::string& slot, std::string_view utf8);
+    // Lets go of the shaper's faces MissingGlyphs made: each maps its whole
+    // font file, and the pages it read stay resident while it lives.
+    void ReleaseShapers();
 
     // Open faces and open fonts of them (one for each outline width), for the memory report.
     int openFaces() const;

@@ -109,6 +109,8 @@ void AddTextDump() {
                                    {"icons", icons}});
             }
         }
+        // A dump does not leave the font files it shaped with mapped.
+        platform::FontLibrary::Get().ReleaseShapers();
     });
 }
 

@@ -290,6 +290,26 @@ TEST_F(TextRender, ASlotOpensTheFacesOfItsChainAsCharactersNeedThem) {
     EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", U'\uD55C'), hangul);
 }
 
+// Counting missing glyphs shapes with font files mapped whole; once let go,
+// none of them stays mapped (a CJK face's pages were 7 MB of the resident set).
+TEST_F(TextRender, ShapersLetGoOfTheirFontFiles) {
+    auto mappedFonts = [] {
+        std::ifstream maps("/proc/self/maps");
+        int n = 0;
+        for (std::string line; std::getline(maps, line);)
+            n += line.find(".ttf") != std::string::npos || line.find(".ttc") != std::string::npos ||
+                 line.find(".otf") != std::string::npos;
+        return n;
+    };
+    auto& lib = FontLibrary::Get();
+    ASSERT_EQ(lib.MissingGlyphs("GenJyuuGothic-Bold", "Go \u65E5\u672C\u8A9E"), 0);
+    EXPECT_GT(mappedFonts(), 0);
+    lib.ReleaseShapers();
+    EXPECT_EQ(mappedFonts(), 0);
+    EXPECT_EQ(lib.MissingGlyphs("GenJyuuGothic-Bold", "Go \u65E5\u672C\u8A9E"), 0);
+    lib.ReleaseShapers();
+}
+
 TEST_F(TextRender, AnUnknownSlotDrawsWithTheDefaultSlot) {
     EXPECT_FALSE(FontLibrary::Get().HasSlot("NoSuchSlot"));
     EXPECT_EQ(FontLibrary::Get().ChainFiles("NoSuchSlot"), FontLibrary::Get().ChainFiles("ARLRDBD"));
