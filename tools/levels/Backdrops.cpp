@@ -365,6 +365,11 @@ void Space(cairo_t* cr, const Backdrop& bg, int w, int h) {
 
 void DrawBackdrop(cairo_t* cr, const Backdrop& bg, int w, int h) {
     cairo_save(cr);
+    // An opaque ground under everything: where two bands meet on a
+    // fractional row, each covers it only in part, and the picture would
+    // show whatever lies behind it through that row.
+    cairo_set_source_rgb(cr, bg.col[0].r, bg.col[0].g, bg.col[0].b);
+    cairo_paint(cr);
     switch (bg.style) {
     case kOutdoor: Outdoor(cr, bg, w, h); break;
     case kRoom: Room(cr, bg, w, h); break;

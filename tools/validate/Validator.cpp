@@ -88,6 +88,12 @@ struct LevelJob {
     bool hashed = false;
 };
 
+int TranslucentPixels(const Image& img) {
+    int n = 0;
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] != 255;
+    return n;
+}
+
 void CheckLevel(const ContentPaths& p, LevelJob& job, const TouchRules& rules, Faults& faults) {
     const std::string& id = job.id;
     std::string first, second, config;
@@ -117,6 +123,9 @@ void CheckLevel(const ContentPaths& p, LevelJob& job, const TouchRules& rules, F
         for (auto& l : lines) faults.Add(id, l);
         return;
     }
+    // A see-through pixel shows the frame behind the picture.
+    for (const auto& [img, which] : {std::pair{&a, "first"}, std::pair{&b, "second"}})
+        if (int n = TranslucentPixels(*img)) faults.Add(id, std::string(which) + " picture has " + std::to_string(n) + " translucent pixels");
     job.hash = PerceptualHash(a);
     job.hashed = true;
     bool lossless = InspectWebp(first).lossless && InspectWebp(second).lossless;
