@@ -117,6 +117,10 @@ public:
     // Memory for a width x height picture (kept only if it is opaque), or
     // null; asked for on the thread that draws.
     virtual std::shared_ptr<PixelLoan> Lend(int width, int height) = 0;
+    // Output pixels per design unit where `node` is drawn (its canvas's
+    // scale on the lender's output): a picture drawn no larger than its
+    // size needs no more of its pixels than this share.
+    virtual float DrawScale(const Node& node) const = 0;
     // The lender pictures are decoded for (main thread), or null.
     static inline PixelLender* current = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "modes/AlbumPanel.h"
 #include "modes/AlbumPicItem.h"
 #include "modes/AlbumPicList.h"
@@ -20,10 +21,16 @@ void AlbumItem::Init(bool isunlock) {
     if (progress) progress->text = std::to_string(won) + " / " + std::to_string(count);
     if (progressBar) progressBar->fillAmount = count > 0 ? float(won) / float(count) : 0.f;
     if (cover) {
-        std::string first = AlbumData::GetName(album, 1);
-        state::PicturePtr thumb = first.empty() ? nullptr : AlbumPicItem::Thumbnail(first);
-        cover->pixels = thumb ? thumb->pixels : nullptr;
+        coverName_ = AlbumData::GetName(album, 1);
+        coverScreen_ = AlbumPicItem::ShowThumbnail(*cover, coverName_);
     }
+}
+
+void AlbumItem::OnUpdate(float) {
+    // Resized, the cover is drawn at another size: shown again for it.
+    const engine::Engine* e = node()->engine();
+    if (cover && !coverName_.empty() && e && e->screenSize != coverScreen_)
+        coverScreen_ = AlbumPicItem::ShowThumbnail(*cover, coverName_);
 }
 
 void AlbumItem::OnClick() {

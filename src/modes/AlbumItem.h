@@ -24,7 +24,12 @@ public:
     engine::Image* progressBar = nullptr;
 
     void Init(bool isunlock);
+    void OnUpdate(float dt) override;
     void OnClick();
+
+private:
+    std::string coverName_;  // the picture the cover shows
+    engine::Vec2 coverScreen_;
 };
 
 }  // namespace modes

@@ -1,5 +1,7 @@
 #include "modes/AlbumPicItem.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "modes/AlbumAssets.h"
@@ -9,13 +11,29 @@
 
 namespace modes {
 
-state::PicturePtr AlbumPicItem::Thumbnail(const std::string& picname) {
+state::PicturePtr AlbumPicItem::Thumbnail(const std::string& picname, state::DrawnAt drawn, bool keep) {
     auto it = spritelist.find(picname);
-    if (it != spritelist.end()) return it->second;
-    state::PicturePtr pic = state::WebpResources::GetSprite(picname + "-Thumbnail");
+    state::PicturePtr held = it != spritelist.end() ? it->second : nullptr;
+    if (held && state::WebpResources::HeldFor(*held, drawn)) return held;
+    state::PicturePtr pic = state::WebpResources::GetSprite(picname + "-Thumbnail", drawn);
     // A thumbnail that failed to load is not kept, so a later cell tries again.
-    if (pic) spritelist[picname] = pic;
+    if (!pic) return held;
+    if (keep || !held) spritelist[picname] = pic;
     return pic;
+}
+
+engine::Vec2 AlbumPicItem::ShowThumbnail(engine::Image& image, const std::string& picname, bool keep) {
+    const engine::Node& n = *image.node();
+    state::DrawnAt drawn;
+    // Its size at rest: a panel opening grows from smaller.
+    if (const engine::PixelLender* lender = engine::PixelLender::current) {
+        engine::Rect r = n.rect();
+        drawn = {lender->DrawScale(n), {std::fabs(r.w), std::fabs(r.h)}};
+    }
+    state::PicturePtr thumb = picname.empty() ? nullptr : Thumbnail(picname, drawn, keep);
+    image.pixels = thumb ? thumb->pixels : nullptr;
+    const engine::Engine* e = n.engine();
+    return e ? e->screenSize : engine::Vec2{};
 }
 
 void AlbumPicItem::Init(int idx, const std::string& name, int cur_index) {
@@ -29,10 +47,13 @@ void AlbumPicItem::Init(int idx, const std::string& name, int cur_index) {
     if (playBadge) playBadge->SetActive(p == cur_index);
     if (number) number->text = std::to_string(p);
     if (doneMark) doneMark->SetActive(p < cur_index);
-    if (cover) {
-        state::PicturePtr thumb = Thumbnail(name);
-        cover->pixels = thumb ? thumb->pixels : nullptr;
-    }
+    if (cover) coverScreen_ = ShowThumbnail(*cover, name);
+}
+
+void AlbumPicItem::OnUpdate(float) {
+    // Resized, the cover is drawn at another size: shown again for it.
+    const engine::Engine* e = node()->engine();
+    if (cover && !picname.empty() && e && e->screenSize != coverScreen_) coverScreen_ = ShowThumbnail(*cover, picname);
 }
 
 void AlbumPicItem::OnClick() {

@@ -28,12 +28,21 @@ public:
     // Shows picture `picname` at 0-based `idx` against the category's saved
     // position `cur_index`; nothing changes when the cell already shows it.
     void Init(int idx, const std::string& picname, int cur_index);
+    void OnUpdate(float dt) override;
     void OnClick();
     // Plays the picture at this position, once its files are there.
     static void Choose(int position, const std::string& picname);
 
-    // The built-in thumbnail of a picture, from the map or loaded into it.
-    static state::PicturePtr Thumbnail(const std::string& picname);
+    // The built-in thumbnail of a picture for a draw at `drawn` (none:
+    // whole): the one in the map when it was loaded for that size, else
+    // loaded for it and, when `keep`, put in the map instead.
+    static state::PicturePtr Thumbnail(const std::string& picname, state::DrawnAt drawn = {}, bool keep = true);
+    // Shows the thumbnail in `image` at the size the image is drawn; gives
+    // the screen size that was for, so that a resize can show it again.
+    static engine::Vec2 ShowThumbnail(engine::Image& image, const std::string& picname, bool keep = true);
+
+private:
+    engine::Vec2 coverScreen_;
 };
 
 }  // namespace modes

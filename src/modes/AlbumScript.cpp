@@ -1,5 +1,6 @@
 #include "modes/AlbumScript.h"
 
+#include <cstdint>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,12 @@ std::string CoverName(const AlbumPicItem& item) {
     return "";
 }
 
+// The pixels an image holds, width and height.
+nlohmann::json PixelSize(const engine::Image* image) {
+    if (!image || !image->pixels) return nlohmann::json::array({0, 0});
+    return nlohmann::json::array({image->pixels->width, image->pixels->height});
+}
+
 std::string State(const AlbumPicItem& item) {
     if (!Showing(item.mask)) return "won";
     return Showing(item.lockImg) ? "locked" : "next";
@@ -64,6 +71,7 @@ nlohmann::json GridDump(const AlbumPicList& list, engine::Engine& e) {
             j["index"] = item->index;
             j["picname"] = item->picname;
             j["cover"] = CoverName(*item);
+            j["coverPixels"] = PixelSize(item->cover);
             j["state"] = State(*item);
         }
         engine::Vec2 at = cell->worldPosition();
@@ -84,6 +92,12 @@ void Dump(nlohmann::json& out) {
     j["cur_Album"] = AlbumData::cur_Album;
     j["cur_Index"] = AlbumData::cur_Index;
     j["opening"] = AlbumPanel::opening;
+    // The thumbnails kept for the run, and their pixels (four bytes each).
+    std::int64_t bytes = 0;
+    for (auto& [name, pic] : AlbumPicItem::spritelist)
+        if (pic && pic->pixels) bytes += std::int64_t(pic->pixels->width) * pic->pixels->height * 4;
+    j["thumbnails"] = AlbumPicItem::spritelist.size();
+    j["thumbnailsKB"] = bytes / 1024;
     if (AlbumPanel* p = AlbumPanel::single) {
         nlohmann::json panel;
         panel["open"] = p->shown();
@@ -98,6 +112,7 @@ void Dump(nlohmann::json& out) {
         j["play"] = {{"category", c->category}, {"position", c->level}, {"pictureID", c->pictureID},
                      {"count", AlbumData::GetAlbumCount(c->category) + 1}};
         j["successPanel"] = AlbumSuccessPanel::single && AlbumSuccessPanel::single->shown();
+        if (AlbumSuccessPanel::single) j["successPicture"] = PixelSize(AlbumSuccessPanel::single->picture);
     }
     out["album"] = j;
 }

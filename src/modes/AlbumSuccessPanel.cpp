@@ -27,6 +27,8 @@ void AlbumSuccessPanel::OnUpdate(float) {
     // The panel manager leaves this panel open on the back key (it is not
     // easy to close); the back key leaves the album instead.
     if (e && e->input.GetKeyDown(engine::Key::Escape)) Return();
+    else if (picture && !pictureName_.empty() && e && e->screenSize != pictureScreen_)
+        pictureScreen_ = AlbumPicItem::ShowThumbnail(*picture, pictureName_, false);
 }
 
 void AlbumSuccessPanel::Open() {
@@ -34,9 +36,10 @@ void AlbumSuccessPanel::Open() {
     AlbumCategory album;
     bool known = AlbumData::FindCategory(AlbumData::cur_Album, album);
     if (picture) {
-        std::string name = known ? AlbumData::GetName(album, position) : "";
-        state::PicturePtr thumb = name.empty() ? nullptr : AlbumPicItem::Thumbnail(name);
-        picture->pixels = thumb ? thumb->pixels : nullptr;
+        // Drawn larger than the grid's cells: a thumbnail loaded for it is
+        // the panel's own, gone with the next one.
+        pictureName_ = known ? AlbumData::GetName(album, position) : "";
+        pictureScreen_ = AlbumPicItem::ShowThumbnail(*picture, pictureName_, false);
     }
     if (progress)
         progress->text = std::to_string(position) + " / " + std::to_string(AlbumData::GetAlbumCount(AlbumData::cur_Album) + 1);

@@ -2,6 +2,8 @@
 // The album result panel: the won picture, one coin, and the choice between
 // the next picture of the category and the start scene. The back key acts as
 // the way back to the start scene.
+#include <string>
+
 #include "engine/Node.h"
 #include "engine/UI.h"
 
@@ -22,6 +24,8 @@ public:
 
 private:
     void PlayNext(int position);
+    std::string pictureName_;  // whose thumbnail `picture` shows
+    engine::Vec2 pictureScreen_;
 };
 
 // The panel under the play scene's canvas, hidden until a win.

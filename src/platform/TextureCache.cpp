@@ -19,6 +19,7 @@
 #include "platform/Host.h"
 #include "platform/ImageFiles.h"
 #include "engine/MemoryCounters.h"
+#include "engine/PixelScale.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/StartupTrace.h"
@@ -164,7 +165,7 @@ Decoded TakePrefetched(const std::string& sprite) {
 float FirstScreenScale() {
     const engine::CanvasScaler fit;
     float w = float(engine::Settings::Get().GetInt("window_width", 540));
-    return SpriteScale(w / fit.referenceResolution.x);
+    return engine::LoadScale(w / fit.referenceResolution.x);
 }
 
 }  // namespace
@@ -193,78 +194,9 @@ bool AllOpaque(const std::uint8_t* rgba, int w, int h, int pitch) {
 
 SDL_Surface* LoadImageSurface(const std::string& path) { return ToRgba(ReadImageFile(path)); }
 
-namespace {
-
-// For each target pixel of a row (or column), the source pixels it covers
-// and how much of it each covers: an area average, as a box of `n / size`.
-struct Taps {
-    std::vector<int> first;       // per target: index into src/weight
-    std::vector<int> src;
-    std::vector<float> weight;
-};
-
-Taps AreaTaps(int n, int size) {
-    Taps t;
-    t.first.reserve(size_t(size) + 1);
-    double step = double(n) / double(size);
-    for (int i = 0; i < size; ++i) {
-        t.first.push_back(int(t.src.size()));
-        double a = i * step, b = std::min(double(n), (i + 1) * step);
-        for (int s = int(a); s < n && s < b; ++s) {
-            double cover = std::min(b, double(s + 1)) - std::max(a, double(s));
-            if (cover <= 1e-9) continue;
-            t.src.push_back(s);
-            t.weight.push_back(float(cover / step));
-        }
-    }
-    t.first.push_back(int(t.src.size()));
-    return t;
-}
-
-// Half the size each way, the common case (a 540-wide window on the 1080-wide
-// design): each pixel the average of four, in integers, rounded as the
-// general average is. `Bytes` is 4 (RGBA) or 3 (RGB, opaque); out is RGBA.
-template <int Bytes>
-void Halve(const SDL_Surface* src, SDL_Surface* out) {
-    const auto* in = static_cast<const std::uint8_t*>(src->pixels);
-    for (int y = 0; y < out->h; ++y) {
-        const std::uint8_t* top = in + size_t(2 * y) * size_t(src->pitch);
-        const std::uint8_t* bottom = top + src->pitch;
-        auto* dst = static_cast<std::uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
-        for (int x = 0; x < out->w; ++x) {
-            const std::uint8_t* p[4] = {top + x * 2 * Bytes, top + (x * 2 + 1) * Bytes, bottom + x * 2 * Bytes,
-                                        bottom + (x * 2 + 1) * Bytes};
-            std::uint8_t* o = dst + x * 4;
-            std::uint32_t a = Bytes == 3 ? 1020 : p[0][3] + p[1][3] + p[2][3] + p[3][3];
-            if (a == 1020) {
-                // All opaque: the weights are equal.
-                for (int k = 0; k < 3; ++k) o[k] = std::uint8_t((p[0][k] + p[1][k] + p[2][k] + p[3][k] + 2) / 4);
-                o[3] = 255;
-                continue;
-            }
-            std::uint32_t c[3] = {0, 0, 0};
-            for (const std::uint8_t* q : p)
-                for (int k = 0; k < 3; ++k) c[k] += std::uint32_t(q[k]) * q[3];
-            o[3] = std::uint8_t((a + 2) / 4);
-            for (int k = 0; k < 3; ++k) o[k] = a ? std::uint8_t((2 * c[k] + a) / (2 * a)) : 0;
-        }
-    }
-}
-
-}  // namespace
-
-// Averaged with premultiplied alpha, so the colour of transparent pixels
-// (often black) does not bleed into the edges of what is left.
 SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h) {
     if (!src || w <= 0 || h <= 0) return nullptr;
     const Uint32 format = src->format->format;
-    const bool halve = src->w == 2 * w && src->h == 2 * h;
-    if (format == SDL_PIXELFORMAT_RGB24 && !halve) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_Surface* out = DownscaleSurface(rgba, w, h);
-        SDL_FreeSurface(rgba);
-        return out;
-    }
     if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
@@ -272,47 +204,11 @@ SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h) {
         SDL_FreeSurface(out);
         return nullptr;
     }
-    if (halve) {
-        if (format == SDL_PIXELFORMAT_RGB24) Halve<3>(src, out);
-        else Halve<4>(src, out);
-        SDL_UnlockSurface(src);
-        return out;
-    }
-    Taps xs = AreaTaps(src->w, w), ys = AreaTaps(src->h, h);
-    std::vector<float> acc(size_t(w) * 4);
-    const auto* in = static_cast<const std::uint8_t*>(src->pixels);
-    for (int y = 0; y < h; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.f);
-        for (int k = ys.first[size_t(y)]; k < ys.first[size_t(y) + 1]; ++k) {
-            const std::uint8_t* line = in + size_t(ys.src[size_t(k)]) * size_t(src->pitch);
-            float wy = ys.weight[size_t(k)];
-            for (int x = 0; x < w; ++x) {
-                float r = 0, g = 0, b = 0, a = 0;
-                for (int j = xs.first[size_t(x)]; j < xs.first[size_t(x) + 1]; ++j) {
-                    const std::uint8_t* p = line + size_t(xs.src[size_t(j)]) * 4;
-                    float wa = xs.weight[size_t(j)] * p[3];
-                    r += wa * p[0], g += wa * p[1], b += wa * p[2], a += wa;
-                }
-                float* o = &acc[size_t(x) * 4];
-                o[0] += wy * r, o[1] += wy * g, o[2] += wy * b, o[3] += wy * a;
-            }
-        }
-        auto* dst = static_cast<std::uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
-        for (int x = 0; x < w; ++x) {
-            const float* o = &acc[size_t(x) * 4];
-            float a = o[3];
-            auto byte = [](float v) { return std::uint8_t(std::clamp(int(v + 0.5f), 0, 255)); };
-            dst[x * 4 + 3] = byte(a);
-            for (int c = 0; c < 3; ++c) dst[x * 4 + c] = a > 0 ? byte(o[c] / a) : 0;
-        }
-    }
+    engine::AverageDown(static_cast<const std::uint8_t*>(src->pixels), src->w, src->h, src->pitch,
+                        format == SDL_PIXELFORMAT_RGB24 ? 3 : 4, static_cast<std::uint8_t*>(out->pixels), w, h,
+                        out->pitch);
     SDL_UnlockSurface(src);
     return out;
-}
-
-float SpriteScale(float wanted) {
-    if (!(wanted < 0.999f)) return 1;
-    return std::clamp(std::ceil(wanted * 64) / 64, 1.f / 64, 1.f);
 }
 
 std::optional<engine::Vec2> SpriteSize(const std::string& sprite) {
@@ -424,6 +320,18 @@ std::shared_ptr<engine::PixelLoan> TextureCache::Lend(int width, int height) {
     std::erase_if(loans_, [](const std::weak_ptr<Loan>& l) { return l.expired(); });
     loans_.push_back(loan);
     return loan;
+}
+
+// As the renderer scales sprites: the canvas's scale, times the output's
+// pixels per screen unit (above 1 on a high-density display).
+float TextureCache::DrawScale(const engine::Node& node) const {
+    const auto* canvas = node.GetComponentInParent<engine::Canvas>();
+    float scale = canvas ? canvas->scaleFactor : 1;
+    const engine::Engine* e = node.engine();
+    int ow = 0, oh = 0;
+    if (e && e->screenSize.y > 0 && SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && oh > 0)
+        scale *= float(oh) / e->screenSize.y;
+    return scale;
 }
 
 // The texture the pixels were decoded into, when this cache lent it.
@@ -635,7 +543,7 @@ void TextureCache::Sweep() {
 
 const Texture* TextureCache::Get(const std::string& sprite, float scale) {
     if (sprite.empty()) return nullptr;
-    float want = SpriteScale(scale);
+    float want = engine::LoadScale(scale);
     auto it = cache_.find(sprite);
     if (it != cache_.end()) {
         SpriteTexture& e = it->second;

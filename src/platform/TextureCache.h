@@ -56,6 +56,7 @@ public:
     // picture's first Get takes the texture as it is. The newest live cache
     // that can lend is the current lender.
     std::shared_ptr<engine::PixelLoan> Lend(int width, int height) override;
+    float DrawScale(const engine::Node& node) const override;
     // Once a frame: drops the textures of pixels nobody holds any more, and
     // while the sprites' textures hold more than kSpriteBudget bytes, the
     // least recently drawn of those not drawn for kIdleFrames (loaded again
@@ -117,9 +118,6 @@ SDL_Surface* LoadImageSurface(const std::string& path);
 // An RGBA32 or RGB24 surface averaged down to an RGBA32 one of w x h (null
 // when it cannot).
 SDL_Surface* DownscaleSurface(SDL_Surface* src, int w, int h);
-// The sprite scale in use for a wanted one: 1 at or near full size, else
-// the wanted scale rounded to a step, so that near-equal draws share one.
-float SpriteScale(float wanted);
 // The sprite's size in pixels read from its file, without a renderer.
 std::optional<engine::Vec2> SpriteSize(const std::string& sprite);
 

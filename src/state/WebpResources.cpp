@@ -2,7 +2,9 @@
 
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -12,8 +14,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "engine/Log.h"
+#include "engine/PixelScale.h"
 #include "engine/Resources.h"
 #include "platform/Host.h"
 #include "state/SafeName.h"
@@ -129,18 +133,26 @@ std::optional<WebPBitstreamFeatures> FeaturesOf(const std::string& path) {
     return f;
 }
 
+// The size a w x h picture is held at with `scale` of its pixels, as
+// sprites are scaled.
+std::pair<int, int> HeldSize(int w, int h, float scale) {
+    if (scale >= 1) return {w, h};
+    return {std::clamp(int(std::lround(float(w) * scale)), 1, w), std::clamp(int(std::lround(float(h) * scale)), 1, h)};
+}
+
 // A picture is decoded into memory the renderer lends, when it lends; it
 // stays there when it turns out opaque.
-std::shared_ptr<engine::PixelLoan> LoanFor(const std::string& path) {
+std::shared_ptr<engine::PixelLoan> LoanFor(const std::string& path, DrawnAt drawn = {}) {
     engine::PixelLender* lender = engine::PixelLender::current;
     if (!lender || std::endian::native != std::endian::little) return nullptr;
     auto f = FeaturesOf(path);
     if (!f) return nullptr;
-    return lender->Lend(f->width, f->height);
+    auto [w, h] = HeldSize(f->width, f->height, WebpResources::ScaleFor(f->width, f->height, drawn));
+    return lender->Lend(w, h);
 }
 
 PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log,
-                      const std::shared_ptr<engine::PixelLoan>& loan = nullptr);
+                      const std::shared_ptr<engine::PixelLoan>& loan = nullptr, DrawnAt drawn = {});
 
 Decoded DecodeStamped(const std::string& path, const std::string& name,
                       const std::shared_ptr<engine::PixelLoan>& loan) {
@@ -180,8 +192,14 @@ PicturePtr WebpResources::DecodeQuiet(const std::vector<std::uint8_t>& bytes, co
     return DecodeLogged(bytes, name, false);
 }
 
+float WebpResources::ScaleFor(int width, int height, DrawnAt drawn) {
+    if (width <= 0 || height <= 0) return 1;
+    float larger = std::max({1.f, drawn.size.x / float(width), drawn.size.y / float(height)});
+    return engine::LoadScale(drawn.scale * larger);
+}
+
 PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log,
-                                       const std::shared_ptr<engine::PixelLoan>& loan) {
+                                       const std::shared_ptr<engine::PixelLoan>& loan, DrawnAt drawn) {
     auto fail = [&](const std::string& why) -> PicturePtr {
         if (log) engine::LogError(why);
         return nullptr;
@@ -197,16 +215,18 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         pic->width = config.input.width;
         pic->height = config.input.height;
         auto pixels = std::make_shared<engine::ImagePixels>();
-        pixels->width = pic->width;
-        pixels->height = pic->height;
-        const std::size_t size = std::size_t(pic->width) * std::size_t(pic->height) * 4;
+        const float scale = ScaleFor(pic->width, pic->height, drawn);
+        std::tie(pixels->width, pixels->height) = HeldSize(pic->width, pic->height, scale);
+        const bool scaled = pixels->width != pic->width || pixels->height != pic->height;
+        pic->scale = scale;
+        const std::size_t size = std::size_t(pixels->width) * std::size_t(pixels->height) * 4;
         // Decode straight into the picture's buffer, or the texture's memory
         // it was lent. An opaque picture comes out in the renderer's own
         // order; translucent ones stay RGBA, the format they are drawn in,
         // unless they were lent a texture: a header's alpha flag is set on
         // many opaque pictures, so lent memory is tried whatever it says.
         const bool little = std::endian::native == std::endian::little;
-        const bool lent = little && loan && loan->width == pic->width && loan->height == pic->height;
+        const bool lent = little && loan && loan->width == pixels->width && loan->height == pixels->height;
         const bool native = lent || (little && !config.input.has_alpha);
         std::unique_lock<std::mutex> writing;
         if (lent) {
@@ -219,12 +239,21 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
         pixels->order = native ? engine::PixelOrder::Bgra : engine::PixelOrder::Rgba;
         config.output.colorspace = native ? MODE_BGRA : MODE_RGBA;
         config.output.is_external_memory = 1;
-        config.output.u.RGBA.rgba = out;
+        // Held smaller, the whole picture is decoded aside and averaged down:
+        // the same filter as sprites, which treats either colour order alike.
+        const std::size_t wholeSize = std::size_t(pic->width) * std::size_t(pic->height) * 4;
+        std::unique_ptr<std::uint8_t[]> whole(scaled ? new std::uint8_t[wholeSize] : nullptr);
+        config.output.u.RGBA.rgba = scaled ? whole.get() : out;
         config.output.u.RGBA.stride = pic->width * 4;
-        config.output.u.RGBA.size = size;
+        config.output.u.RGBA.size = wholeSize;
         status = WebPDecode(bytes.data(), bytes.size(), &config);
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK) return fail("Webp Load Error : " + std::string(StatusName(status)));
+        if (scaled) {
+            engine::AverageDown(whole.get(), pic->width, pic->height, pic->width * 4, 4, out, pixels->width,
+                                pixels->height, pixels->width * 4);
+            whole.reset();
+        }
         // Checked here, off the main thread, rather than at the upload; the
         // header's alpha flag is only a hint.
         pixels->opaque = NoTranslucentPixel(out, size);
@@ -241,20 +270,20 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
     }
 }
 
-PicturePtr WebpResources::LoadFile(const std::string& path, const std::string& name) {
-    return DecodeFile(path, name, true, LoanFor(path));
+PicturePtr WebpResources::LoadFile(const std::string& path, const std::string& name, DrawnAt drawn) {
+    return DecodeFile(path, name, true, LoanFor(path, drawn), drawn);
 }
 
 namespace {
 
 PicturePtr DecodeFile(const std::string& path, const std::string& name, bool log,
-                      const std::shared_ptr<engine::PixelLoan>& loan) {
+                      const std::shared_ptr<engine::PixelLoan>& loan, DrawnAt drawn) {
     auto bytes = path.empty() ? std::nullopt : engine::ReadBinaryFile(path);
     if (!bytes) {
         if (log) engine::LogError("Webp Load Error : cannot read " + name);
         return nullptr;
     }
-    return WebpResources::DecodeLogged(*bytes, name, log, loan);
+    return WebpResources::DecodeLogged(*bytes, name, log, loan, drawn);
 }
 
 }  // namespace
@@ -269,9 +298,9 @@ std::string WebpResources::LocalSpritePath(const std::string& name) {
     return engine::Resources::Get().persistentDataPath() + "/Webp/" + name + ".webp";
 }
 
-PicturePtr WebpResources::GetSprite(const std::string& name) {
+PicturePtr WebpResources::GetSprite(const std::string& name, DrawnAt drawn) {
     std::string path = SpritePath(name);
-    return path.empty() ? nullptr : LoadFile(path, name);
+    return path.empty() ? nullptr : LoadFile(path, name, drawn);
 }
 
 PicturePtr WebpResources::GetLocalSprite(const std::string& name) {

@@ -15,7 +15,11 @@ namespace state {
 
 struct Picture {
     std::string name;
+    // The file's size, and the share of it each way that `pixels` hold
+    // (rounded to whole pixels): below 1 for a picture held at the size it
+    // is drawn.
     int width = 0, height = 0;
+    float scale = 1;
     // Straight alpha, top row first (see engine::ImagePixels for the byte
     // order); an Image shows it through its `pixels`.
     std::shared_ptr<const engine::ImagePixels> pixels;
@@ -23,16 +27,33 @@ struct Picture {
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
+// Where a picture is drawn, for one held at that size: the output pixels per
+// design unit there (its canvas's scale), and the largest rect it fills, in
+// design units. As with sprites, a picture's pixels count as design units: it
+// needs `scale` of them, more where a rect shows it larger than its size.
+// The default loads it whole.
+struct DrawnAt {
+    float scale = 1;
+    engine::Vec2 size;
+};
+
 class WebpResources {
 public:
-    // Built in: streaming assets + "/Level/webp/" + name + ".webp".
-    static PicturePtr GetSprite(const std::string& name);
+    // Built in: streaming assets + "/Level/webp/" + name + ".webp"; drawn
+    // smaller than whole, averaged down as sprites are.
+    static PicturePtr GetSprite(const std::string& name, DrawnAt drawn = {});
     // Downloaded: persistent data + "/Webp/" + name + ".webp".
     static PicturePtr GetLocalSprite(const std::string& name);
 
     // Reads and decodes one file; null (logged) when it cannot. On the
     // thread that draws, into a texture the renderer lends.
-    static PicturePtr LoadFile(const std::string& path, const std::string& name);
+    static PicturePtr LoadFile(const std::string& path, const std::string& name, DrawnAt drawn = {});
+    // The share of a w x h picture's pixels a draw at `drawn` needs (1: whole).
+    static float ScaleFor(int width, int height, DrawnAt drawn);
+    // The picture is held at the size a draw at `drawn` loads it at.
+    static bool HeldFor(const Picture& picture, DrawnAt drawn) {
+        return picture.scale == ScaleFor(picture.width, picture.height, drawn);
+    }
     static PicturePtr Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // The same without logging (decoding off the main thread).
     static PicturePtr DecodeQuiet(const std::vector<std::uint8_t>& bytes, const std::string& name);
@@ -90,10 +111,11 @@ public:
     static void WaitAhead();
     static void DropAhead();
 
-    // Decode, logging or not, into `loan`'s memory when it fits the picture
-    // (an opaque one of its size).
+    // Decode, logging or not, for a draw at `drawn` (as GetSprite), into
+    // `loan`'s memory when it fits the picture (an opaque one of the size
+    // it is held at).
     static PicturePtr DecodeLogged(const std::vector<std::uint8_t>& bytes, const std::string& name, bool log,
-                                   const std::shared_ptr<engine::PixelLoan>& loan = nullptr);
+                                   const std::shared_ptr<engine::PixelLoan>& loan = nullptr, DrawnAt drawn = {});
 };
 
 }  // namespace state

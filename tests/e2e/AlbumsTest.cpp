@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,14 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "support/ContentTestKit.h"
+#include "support/Xvfb.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testsupport::XvfbDisplay;
 
 namespace {
 
@@ -67,22 +71,24 @@ protected:
         std::error_code ec;
         if (!dir.empty()) fs::remove_all(dir, ec);
     }
-    int Run(const fs::path& script, const std::string& extra = "") {
-        std::string cmd = "cd '" + dir.string() + "' && '" + (Built() / "quibbly").string() + "' --headless --assets '" +
+    int Run(const fs::path& script, const std::string& extra = "", bool headless = true) {
+        std::string cmd = "cd '" + dir.string() + "' && '" + (Built() / "quibbly").string() + "'" +
+                          (headless ? " --headless" : "") + " --assets '" +
                           (Built() / "assets").string() + "' --data-dir data --content-url " + url + " --script '" +
                           script.string() + "' " + extra + " >>quibbly.out 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // A known player at level 31 (with more prefs stored when asked), then the script.
-    void Play(const fs::path& script, const std::string& extra = "", const std::string& setupPrefs = "") {
+    void Play(const fs::path& script, const std::string& extra = "", const std::string& setupPrefs = "",
+              bool headless = true) {
         fs::path setup = Scripts() / "album_setup.txt";
         if (!setupPrefs.empty()) {
             setup = dir / "setup.txt";
             testkit::WriteAll(setup, "wait 8\npref Level int 31\n" + setupPrefs + "wait 0.5\nquit\n");
         }
         ASSERT_EQ(Run(setup), 0) << Output();
-        ASSERT_EQ(Run(script, extra), 0) << Output();
+        ASSERT_EQ(Run(script, extra, headless), 0) << Output();
     }
     std::string Output() { return testkit::ReadAll(dir / "quibbly.out"); }
 
@@ -320,4 +326,74 @@ TEST_F(AlbumsTest, AlbumRules) {
         Play(dir / "case.txt", c.extra, c.setupPrefs);
         c.check(*this);
     }
+}
+
+// The thumbnails are held at the size they are drawn, as sprites are: at the
+// default 540 x 960 (headless or in a window) half a pixel per design unit,
+// a quarter of their pixels; at 1080 x 1920 whole, as before. A resize shows
+// them again at the new size, and the result panel, which shows its picture
+// larger than the grid does, loads one of its own for it.
+TEST_F(AlbumsTest, ThumbnailsAreHeldAtTheSizeTheyAreDrawn) {
+    const std::string grid = "wait 8\nadvert close\nwait 0.5\npress AlbumButton\nwait 0.3\n"
+                             "press AlbumPanel/Categories/Pet/Card\nwait 0.5\ndump grid.json\n";
+    const std::string win = "albumthumb 1\nwait 2\ntapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n"
+                            "dump won.json\n";
+    using Size = std::pair<int, int>;
+    auto size = [](const json& pixels) { return Size{pixels[0].get<int>(), pixels[1].get<int>()}; };
+    // Every shown cell's cover: the picture's thumbnail, at one size.
+    auto covers = [&](const json& d) {
+        std::set<Size> sizes;
+        for (auto& [item, cell] : ShownCells(d)) {
+            EXPECT_EQ(cell["cover"], cell["picname"].get<std::string>() + "-Thumbnail") << item;
+            sizes.insert(size(cell["coverPixels"]));
+        }
+        EXPECT_EQ(sizes.size(), 1u);
+        return sizes.empty() ? Size{} : *sizes.begin();
+    };
+    auto kb = [](const json& d, const char* part, const char* key) { return d[part].value(key, -1); };
+
+    testkit::WriteAll(dir / "full.txt", grid + win);
+    Play(dir / "full.txt", "--set window_width=1080 --set window_height=1920");
+    const json full = Dump("grid");
+    ASSERT_TRUE(full.is_object()) << Output();
+    const Size whole = covers(full);
+    ASSERT_GT(whole.first, 100);
+    EXPECT_EQ(size(Dump("won")["album"]["successPicture"]), whole);
+    const Size half{int(std::lround(whole.first * 0.5)), int(std::lround(whole.second * 0.5))};
+
+    testkit::WriteAll(dir / "half.txt", grid + "window 1080 1920\nwait 0.5\ndump resized.json\n"
+                                               "window 540 960\nwait 0.5\ndump back.json\n" + win);
+    Play(dir / "half.txt");
+    const json small = Dump("grid");
+    ASSERT_TRUE(small.is_object()) << Output();
+    EXPECT_EQ(covers(small), half);
+    EXPECT_EQ(small["album"]["thumbnails"], full["album"]["thumbnails"]);
+    const int fullKB = kb(full, "album", "thumbnailsKB"), halfKB = kb(small, "album", "thumbnailsKB");
+    EXPECT_GT(halfKB, 0);
+    EXPECT_LE(halfKB, fullKB / 4 + fullKB / 100) << fullKB;
+    // The textures hold them at that size, and nothing whole beside them.
+    EXPECT_NEAR(kb(full, "memory", "pictureTexturesKB") - kb(small, "memory", "pictureTexturesKB"), fullKB - halfKB,
+                16);
+
+    EXPECT_EQ(covers(Dump("resized")), whole);
+    const json back = Dump("back");
+    EXPECT_EQ(covers(back), half);
+    EXPECT_EQ(kb(back, "album", "thumbnailsKB"), halfKB);
+    const json won = Dump("won");
+    Size panel = size(won["album"]["successPicture"]);
+    EXPECT_GT(panel.first, half.first);
+    EXPECT_LT(panel.first, whole.first);
+    EXPECT_EQ(kb(won, "album", "thumbnailsKB"), halfKB);
+
+    // The same in a window.
+    if (XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbDisplay xvfb;
+    ASSERT_TRUE(xvfb.Start());
+    xvfb.UseForSdl();
+    testkit::WriteAll(dir / "window.txt", grid);
+    Play(dir / "window.txt", "", "", false);
+    const json window = Dump("grid");
+    ASSERT_TRUE(window.is_object()) << Output();
+    EXPECT_EQ(covers(window), half);
+    EXPECT_EQ(kb(window, "album", "thumbnailsKB"), halfKB);
 }

@@ -9,6 +9,7 @@
 #include <SDL2/SDL_image.h>
 #include <webp/encode.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -760,6 +761,73 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
     EXPECT_TRUE(uploaded() == first);
     auto [e, f] = state::WebpResources::LoadPair(pathE, "e", pathF, "f");
     EXPECT_TRUE(same(e, pathE) && same(f, pathF));
+}
+
+// A picture held at the size it is drawn (an album thumbnail): averaged down
+// as a sprite is, to its canvas's scale or more where a rect shows it larger,
+// into a texture lent at that size when opaque; whole at scale 1.
+TEST_F(RendererTest, PicturesHeldAtTheSizeTheyAreDrawnAreAveragedDownAsSprites) {
+    auto write = [&](const char* name, unsigned seed, std::uint8_t alpha) {
+        auto p = Noise(40, 30, seed);
+        for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = alpha;
+        uint8_t* out = nullptr;
+        size_t n = WebPEncodeLosslessRGBA(p->rgba.data(), 40, 30, 160, &out);
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), long(n));
+        WebPFree(out);
+        return path;
+    };
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {200, 200};  // half a pixel per canvas unit
+    Node* cell = Box(canvas, 0, 0, 40, 30, Color(1, 1, 1));
+    Frame();
+    auto* lender = engine::PixelLender::current;
+    ASSERT_TRUE(lender);
+    const float half = lender->DrawScale(*cell);
+    EXPECT_FLOAT_EQ(half, 0.5f);
+
+    struct Case {
+        const char* what;
+        std::uint8_t alpha;
+        state::DrawnAt drawn;
+        int w, h;
+    } cases[] = {
+        {"opaque, at its size", 255, {half, {40, 30}}, 20, 15},
+        {"translucent, drawn smaller", 128, {half, {20, 10}}, 20, 15},
+        {"a rect 1.4 times its size", 255, {half, {56, 30}}, 28, 21},  // 45/64 of it
+        {"whole at scale 1", 255, {1, {40, 30}}, 40, 30},
+        {"whole by default", 255, {}, 40, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = write("t.webp", 3, c.alpha);
+        auto pic = state::WebpResources::LoadFile(path, "t", c.drawn);
+        ASSERT_TRUE(pic && pic->pixels);
+        EXPECT_EQ(pic->width, 40);
+        EXPECT_EQ(pic->height, 30);
+        ASSERT_EQ(pic->pixels->width, c.w);
+        ASSERT_EQ(pic->pixels->height, c.h);
+        EXPECT_EQ(bool(pic->pixels->loan), c.alpha == 255);
+        EXPECT_TRUE(state::WebpResources::HeldFor(*pic, c.drawn));
+        // The pixels a sprite of the same file loaded at that size has.
+        SDL_Surface* whole = platform::LoadImageSurface(path);
+        ASSERT_TRUE(whole);
+        SDL_Surface* want = c.w == 40 ? whole : platform::DownscaleSurface(whole, c.w, c.h);
+        ASSERT_TRUE(want);
+        int differ = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const auto* q = static_cast<const std::uint8_t*>(want->pixels) + y * want->pitch + x * 4;
+                differ += pic->pixels->RgbaAt(x, y) != std::array<std::uint8_t, 4>{q[0], q[1], q[2], q[3]};
+            }
+        EXPECT_EQ(differ, 0);
+        if (want != whole) SDL_FreeSurface(want);
+        SDL_FreeSurface(whole);
+        // Shown, it is the texture it was decoded into.
+        cell->GetComponent<engine::Image>()->pixels = pic->pixels;
+        Frame();
+        EXPECT_TRUE(platform->renderer().textures().Get(pic->pixels));
+    }
 }
 
 TEST_F(RendererTest, AReplacedPictureShowsItsOwnPixelsInARefilledTexture) {
