@@ -519,6 +519,17 @@ std::shared_ptr<engine::ImagePixels> Noise(int w, int h, unsigned seed) {
     return p;
 }
 
+// A 40 x 30 lossless WebP file of noise of one alpha; gives its path.
+std::string WriteNoise(const fs::path& file, unsigned seed, std::uint8_t alpha) {
+    auto p = Noise(40, 30, seed);
+    for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = alpha;
+    uint8_t* out = nullptr;
+    size_t n = WebPEncodeLosslessRGBA(p->rgba.data(), 40, 30, 160, &out);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<char*>(out), long(n));
+    WebPFree(out);
+    return file.string();
+}
+
 // A second output drawing the same engine whole every frame.
 struct WholeOutput {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -655,16 +666,7 @@ TEST_F(RendererTest, AnUnchangedFrameDrawsNothing) {
 // pixels shows, the next level's decode does not touch the pictures still
 // shown, and pixels that outlive the renderer keep their colours.
 TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
-    auto write = [&](const char* name, unsigned seed, std::uint8_t alpha) {
-        auto p = Noise(40, 30, seed);
-        for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = alpha;
-        uint8_t* out = nullptr;
-        size_t n = WebPEncodeLosslessRGBA(p->rgba.data(), 40, 30, 160, &out);
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), long(n));
-        WebPFree(out);
-        return path;
-    };
+    auto write = [&](const char* name, unsigned seed, std::uint8_t alpha) { return WriteNoise(dir / name, seed, alpha); };
     Node* top = Box(canvas, 5, 50, 95, 95, Color(1, 1, 1));     // stretched, as in play
     Node* bottom = Box(canvas, 5, 5, 45, 35, Color(1, 1, 1));   // 1:1
     auto show = [&](const state::PicturePtr& a, const state::PicturePtr& b) {
@@ -767,16 +769,7 @@ TEST_F(RendererTest, PicturesDecodedIntoLentTexturesShowTheirOwnPixels) {
 // as a sprite is, to its canvas's scale or more where a rect shows it larger,
 // into a texture lent at that size when opaque; whole at scale 1.
 TEST_F(RendererTest, PicturesHeldAtTheSizeTheyAreDrawnAreAveragedDownAsSprites) {
-    auto write = [&](const char* name, unsigned seed, std::uint8_t alpha) {
-        auto p = Noise(40, 30, seed);
-        for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = alpha;
-        uint8_t* out = nullptr;
-        size_t n = WebPEncodeLosslessRGBA(p->rgba.data(), 40, 30, 160, &out);
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), long(n));
-        WebPFree(out);
-        return path;
-    };
+    auto write = [&](const char* name, unsigned seed, std::uint8_t alpha) { return WriteNoise(dir / name, seed, alpha); };
     auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {200, 200};  // half a pixel per canvas unit
     Node* cell = Box(canvas, 0, 0, 40, 30, Color(1, 1, 1));
