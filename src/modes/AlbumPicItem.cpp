@@ -18,7 +18,7 @@ state::PicturePtr AlbumPicItem::Thumbnail(const std::string& picname, state::Dra
     state::PicturePtr pic = state::WebpResources::GetSprite(picname + "-Thumbnail", drawn);
     // A thumbnail that failed to load is not kept, so a later cell tries again.
     if (!pic) return held;
-    if (keep || !held) spritelist[picname] = pic;
+    if (keep) spritelist[picname] = pic;
     return pic;
 }
 
