@@ -2,7 +2,8 @@
 // past level 30 opens the album panel from the start screen, picks a
 // category, plays its pictures (the first built in, the next fetched), and
 // finds progress stored; the picture grid recycles its cells over a long
-// scroll; and the album rules that matter, one run each.
+// scroll; the album rules that matter, one run each; and the thumbnails are
+// held at the size they are drawn (once in a window too).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
