@@ -27,6 +27,8 @@ void DescribeMemory(nlohmann::json& j) {
         m["textTextures"] = p->renderer().textCacheSize();
         m["keptCopies"] = p->renderer().scaledCopies().copies();
         m["keptKB"] = Kb(p->renderer().scaledCopies().bytes());
+        m["spriteTextures"] = p->renderer().textures().spriteTextures();
+        m["spriteTexturesKB"] = Kb(p->renderer().textures().spriteBytes());
         auto [pictures, bytes] = p->renderer().textures().pictureTextures();
         m["pictureTextures"] = pictures;
         m["pictureTexturesKB"] = Kb(bytes);

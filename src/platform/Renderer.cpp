@@ -707,6 +707,20 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     if (frame_ > 1 && (engine.screenSize != screen_ || float(ow) != output_.x || float(oh) != output_.y))
         textures_.DropSprites();
     screen_ = engine.screenSize;
+    // The sprites of a scene that is gone and of its panels would stay while
+    // under the budget; those no image showing in the new tree names go before it
+    // loads its own, and take their memory with them.
+    if (engine.activeSceneName() != scene_) {
+        if (!scene_.empty()) {
+            std::vector<engine::Image*> images;
+            engine.sceneRoot().GetComponentsInChildren<engine::Image>(images);
+            engine.persistentRoot().GetComponentsInChildren<engine::Image>(images);
+            std::unordered_set<std::string> named;
+            for (const engine::Image* img : images) named.insert(img->sprite);
+            textures_.KeepSprites(named);
+        }
+        scene_ = engine.activeSceneName();
+    }
     SDL_Color c = ToSdl(clear);
     bool whole = whole_ || fullRedraw || float(ow) != output_.x || float(oh) != output_.y || c.r != lastClear_.r ||
                  c.g != lastClear_.g || c.b != lastClear_.b || c.a != lastClear_.a;

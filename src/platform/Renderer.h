@@ -184,6 +184,7 @@ private:
     engine::Vec2 screen_{1, 1};   // engine screen size
     engine::Vec2 output_{1, 1};   // renderer output size
     std::uint64_t frame_ = 0;
+    std::string scene_;  // the active scene of the last frame
     std::vector<Draw> draws_, lastDraws_;  // this frame's list and the one drawn last
     std::vector<SDL_Vertex> vertices_;
     // Textured triangles drawn into a transparent layer of their own with

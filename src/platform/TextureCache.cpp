@@ -516,6 +516,22 @@ void TextureCache::EvictSprites() {
     }
 }
 
+void TextureCache::KeepSprites(const std::unordered_set<std::string>& keep) {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.texture.texture && !keep.count(it->first)) {
+            spriteBytes_ -= it->second.bytes;
+            Destroy(it->second.texture.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int TextureCache::spriteTextures() const {
+    return int(std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second.texture.texture; }));
+}
+
 void TextureCache::DropSprites() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.texture.texture) {

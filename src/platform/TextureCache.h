@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Math.h"
@@ -47,6 +48,9 @@ public:
     // Drops every sprite's texture, to be loaded again at the scale of the
     // draws that follow (the output was resized).
     void DropSprites();
+    // Drops the textures of the sprites not named in `keep` (a scene that is
+    // gone), to be loaded again when next drawn.
+    void KeepSprites(const std::unordered_set<std::string>& keep);
     // Decoded pixels (a level picture), uploaded once while they live. The
     // texture of pixels nobody holds any more is filled with the next ones
     // of its size and format instead of being made anew.
@@ -68,6 +72,7 @@ public:
     // other pixels.
     std::function<void(SDL_Texture*)> onDestroy;
     std::int64_t spriteBytes() const { return spriteBytes_; }
+    int spriteTextures() const;
     // Textures of decoded pictures, shown or lent, and their bytes (4 a pixel).
     std::pair<int, std::int64_t> pictureTextures() const;
 

@@ -94,3 +94,34 @@ TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
         }
     }
 }
+
+TEST(MemoryReport, AScenePlayedLeavesNoSpritesOfTheSceneBeforeIt) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
+    HeadlessGame run("memory_scenes");
+    // Twice over: the game with its pause panel open, then home with the
+    // settings panel opened and closed; each shot draws a frame.
+    std::string script = "pref RatePanelOpenCount int 1\npref \"Show Guide First\" int 1\npref TimeoutGuide int 1\n"
+                         "wait 4\nadvert close\nwait 0.6\n";
+    for (int round = 1; round <= 2; ++round) {
+        const std::string n = std::to_string(round);
+        script += "shot g\npress Top/PauseBtn\nwait 0.5\nshot p\ndump game_" + n + ".json\n";
+        script += "press PausePanel/Home\nwait 2\nadvert close\nwait 2\npress Top/SettingButton\nwait 0.5\nshot s\n";
+        script += "press SettingPanel/Close\nwait 0.5\nshot h\ndump home_" + n + ".json\npress PlayButton\nwait 3\n";
+    }
+    ASSERT_EQ(run.PlayText(script + "quit\n"), 0) << run.Out();
+    auto sprites = [&](const std::string& name) {
+        json m = run.Dump(name)["memory"];
+        return std::pair{m.value("spriteTextures", -1), m.value("spriteTexturesKB", -1)};
+    };
+    // Back in a scene, the sprites held are those of its first visit: none
+    // of the other scene's (a background alone is 8 MB here) nor of its
+    // closed panel.
+    for (const char* scene : {"game_", "home_"}) {
+        SCOPED_TRACE(scene);
+        auto [first, firstKB] = sprites(scene + std::string("1"));
+        auto [again, againKB] = sprites(scene + std::string("2"));
+        ASSERT_GT(first, 0) << run.Out();
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(againKB, firstKB);
+    }
+}
