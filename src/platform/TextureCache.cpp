@@ -368,7 +368,7 @@ void TextureCache::Destroy(SDL_Texture* t) {
 }
 
 void TextureCache::Clear() {
-    for (auto& [k, t] : cache_) Destroy(t.texture.texture);
+    for (auto& [k, t] : cache_) Release(t);
     cache_.clear();
     spriteBytes_ = 0;
     for (auto& weak : loans_)
@@ -510,17 +510,32 @@ void TextureCache::EvictSprites() {
     for (auto& [used, name] : idle) {
         if (spriteBytes_ <= kSpriteBudget) break;
         auto it = cache_.find(name);
-        spriteBytes_ -= it->second.bytes;
-        Destroy(it->second.texture.texture);
+        Release(it->second);
         cache_.erase(it);
     }
+}
+
+// Another name of the same file (with or without its extension) keeps a
+// shared texture; the last one destroys it.
+void TextureCache::Release(SpriteTexture& e) {
+    SDL_Texture* t = e.texture.texture;
+    if (!t) return;
+    e.texture.texture = nullptr;
+    for (auto& [name, other] : cache_)
+        if (other.texture.texture == t) {
+            other.bytes += e.bytes;
+            e.bytes = 0;
+            return;
+        }
+    spriteBytes_ -= e.bytes;
+    e.bytes = 0;
+    Destroy(t);
 }
 
 void TextureCache::KeepSprites(const std::unordered_set<std::string>& keep) {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.texture.texture && !keep.count(it->first)) {
-            spriteBytes_ -= it->second.bytes;
-            Destroy(it->second.texture.texture);
+            Release(it->second);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -529,19 +544,21 @@ void TextureCache::KeepSprites(const std::unordered_set<std::string>& keep) {
 }
 
 int TextureCache::spriteTextures() const {
-    return int(std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second.texture.texture; }));
+    std::unordered_set<SDL_Texture*> held;
+    for (auto& [name, e] : cache_)
+        if (e.texture.texture) held.insert(e.texture.texture);
+    return int(held.size());
 }
 
 void TextureCache::DropSprites() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.texture.texture) {
-            Destroy(it->second.texture.texture);
+            Release(it->second);
             it = cache_.erase(it);
         } else {
             ++it;  // failures stay reported once
         }
     }
-    spriteBytes_ = 0;
 }
 
 void TextureCache::Sweep() {
@@ -568,23 +585,35 @@ const Texture* TextureCache::Get(const std::string& sprite, float scale) {
             return e.texture.texture ? &e.texture : nullptr;
         }
         // Now drawn larger than it was loaded for.
-        spriteBytes_ -= e.bytes;
-        Destroy(e.texture.texture);
+        Release(e);
         cache_.erase(it);
     }
     engine::startup::Span span("textures");
     SpriteTexture e;
     e.lastUsed = frame_;
+    e.want = want;
+    auto path = FindSprite(sprite);
+    if (path) e.file = path->string();
     Decoded d = TakePrefetched(sprite);
+    // A file under two names (with and without its extension) loaded for
+    // the same scale is the same pixels: one texture serves both.
+    for (auto& [name, other] : cache_) {
+        if (!other.texture.texture || !other.exact || other.want != want || e.file.empty() || other.file != e.file)
+            continue;
+        if (d.surface) SDL_FreeSurface(d.surface);
+        e.texture = other.texture;
+        e.scale = other.scale;
+        return &(cache_[sprite] = e).texture;
+    }
     if (d.surface && d.scale < want) {
         // Decoded ahead for a smaller draw than this one.
         SDL_FreeSurface(d.surface);
         d = {};
     }
-    if (!d.surface) {
-        auto path = FindSprite(sprite);
-        if (path) d = Load(path->string(), want);
-    }
+    // Decoded ahead smaller than the file and scaled again: not quite the
+    // pixels a load gives.
+    e.exact = !(d.surface && d.scale < 1 && want < d.scale);
+    if (!d.surface && path) d = Load(e.file, want);
     ScaleDown(d, want);
     if (SDL_Surface* s = d.surface) {
         if (SDL_LockSurface(s) == 0) {

@@ -98,9 +98,13 @@ private:
         Texture texture;
         std::uint64_t lastUsed = 0;  // frame
         float scale = 1;             // of the sprite's size
-        std::int64_t bytes = 0;      // of the texture, 4 a pixel
+        std::int64_t bytes = 0;      // of the texture, 4 a pixel; 0 when another name holds them
+        std::string file;            // the sprite's file
+        float want = 1;              // the scale it was loaded for
+        bool exact = true;           // the pixels a load of the file at `want` gives
     };
     void EvictSprites();
+    void Release(SpriteTexture& e);
 
     std::unordered_map<std::string, SpriteTexture> cache_;  // failures kept as empty entries
     std::int64_t spriteBytes_ = 0;

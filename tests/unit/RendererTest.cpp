@@ -346,6 +346,35 @@ TEST_F(RendererTest, SpritesDrawnSmallerLoadAtTheirScale) {
     EXPECT_RGB(At(7, 95), (Rgb{0, 0, 255}));
 }
 
+// A file named with and without its extension is one texture while both
+// names load it for the same scale; it goes with the last name that holds it.
+TEST_F(RendererTest, ASpriteFileUnderTwoNamesIsHeldOnce) {
+    fs::create_directories(dir / "assets" / "UI");
+    WriteSprite(dir / "assets" / "UI" / "halves.png", 0);
+    WriteSprite(dir / "assets" / "UI" / "other.png", 0);
+    auto& textures = platform->renderer().textures();
+    const std::int64_t one = 40 * 40 * 4;
+    SDL_Texture* bare = textures.Get("UI/halves")->texture;
+    EXPECT_EQ(textures.Get("UI/halves.png")->texture, bare);
+    // Loaded for another scale, a name gets pixels of its own.
+    SDL_Texture* half = textures.Get("UI/other", 0.5f)->texture;
+    EXPECT_NE(textures.Get("UI/other.png")->texture, half);
+    EXPECT_EQ(textures.spriteTextures(), 3);
+    EXPECT_EQ(textures.spriteBytes(), 2 * one + one / 4);
+
+    textures.KeepSprites({"UI/halves.png"});
+    ASSERT_TRUE(textures.Get("UI/halves.png"));
+    EXPECT_EQ(textures.Get("UI/halves.png")->texture, bare);
+    EXPECT_EQ(textures.spriteTextures(), 1);
+    EXPECT_EQ(textures.spriteBytes(), one);
+    // Drawn by a box, the shared texture shows the sprite.
+    Box(canvas, 0, 0, 40, 40, Color(1, 1, 1))->GetComponent<engine::Image>()->sprite = "UI/halves.png";
+    EXPECT_RGB(Pixel(5, 90), (Rgb{255, 0, 0}));
+    textures.KeepSprites({});
+    EXPECT_EQ(textures.spriteTextures(), 0);
+    EXPECT_EQ(textures.spriteBytes(), 0);
+}
+
 // Averaged by area with alpha premultiplied: a transparent neighbour thins
 // a colour out but does not darken it; opaque stays opaque.
 TEST(DownscaleSurface, AveragesAreasWithoutDarkeningEdges) {
