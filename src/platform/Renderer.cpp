@@ -708,18 +708,17 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
         textures_.DropSprites();
     screen_ = engine.screenSize;
     // The sprites of a scene that is gone and of its panels would stay while
-    // under the budget; those no image showing in the new tree names go before it
-    // loads its own, and take their memory with them.
+    // under the budget: those the new scene neither shows nor drew on an
+    // earlier visit go before it loads its own (the sprites both scenes
+    // draw, panels' frames and buttons, stay).
     if (engine.activeSceneName() != scene_) {
-        if (!scene_.empty()) {
-            std::vector<engine::Image*> images;
-            engine.sceneRoot().GetComponentsInChildren<engine::Image>(images);
-            engine.persistentRoot().GetComponentsInChildren<engine::Image>(images);
-            std::unordered_set<std::string> named;
-            for (const engine::Image* img : images) named.insert(img->sprite);
-            textures_.KeepSprites(named);
-        }
         scene_ = engine.activeSceneName();
+        std::vector<engine::Image*> images;
+        engine.sceneRoot().GetComponentsInChildren<engine::Image>(images);
+        engine.persistentRoot().GetComponentsInChildren<engine::Image>(images);
+        std::unordered_set<std::string> showing;
+        for (const engine::Image* img : images) showing.insert(img->sprite);
+        textures_.EnterScene(scene_, showing);
     }
     SDL_Color c = ToSdl(clear);
     bool whole = whole_ || fullRedraw || float(ow) != output_.x || float(oh) != output_.y || c.r != lastClear_.r ||

@@ -532,10 +532,16 @@ void TextureCache::Release(SpriteTexture& e) {
     Destroy(t);
 }
 
-void TextureCache::KeepSprites(const std::unordered_set<std::string>& keep) {
+void TextureCache::EnterScene(const std::string& scene, const std::unordered_set<std::string>& showing) {
+    auto [at, added] = sceneIndex_.try_emplace(scene, int(sceneIndex_.size()));
+    const std::uint64_t bit = std::uint64_t(1) << (at->second % 64);
+    const bool first = scene_ == 0;
+    scene_ = bit;
+    if (first) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.texture.texture && !keep.count(it->first)) {
-            Release(it->second);
+        SpriteTexture& e = it->second;
+        if (e.texture.texture && !(e.scenes & bit) && !showing.count(it->first)) {
+            Release(e);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -582,6 +588,7 @@ const Texture* TextureCache::Get(const std::string& sprite, float scale) {
         SpriteTexture& e = it->second;
         if (!e.texture.texture || e.scale >= want) {
             e.lastUsed = frame_;
+            e.scenes |= scene_;
             return e.texture.texture ? &e.texture : nullptr;
         }
         // Now drawn larger than it was loaded for.
@@ -591,6 +598,7 @@ const Texture* TextureCache::Get(const std::string& sprite, float scale) {
     engine::startup::Span span("textures");
     SpriteTexture e;
     e.lastUsed = frame_;
+    e.scenes = scene_;
     e.want = want;
     auto path = FindSprite(sprite);
     if (path) e.file = path->string();

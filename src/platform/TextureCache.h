@@ -48,9 +48,10 @@ public:
     // Drops every sprite's texture, to be loaded again at the scale of the
     // draws that follow (the output was resized).
     void DropSprites();
-    // Drops the textures of the sprites not named in `keep` (a scene that is
-    // gone), to be loaded again when next drawn.
-    void KeepSprites(const std::unordered_set<std::string>& keep);
+    // The active scene is now `scene`: the sprites of the one before that
+    // neither an image showing names (`showing`) nor `scene` drew before
+    // are dropped, to be loaded again when next drawn.
+    void EnterScene(const std::string& scene, const std::unordered_set<std::string>& showing);
     // Decoded pixels (a level picture), uploaded once while they live. The
     // texture of pixels nobody holds any more is filled with the next ones
     // of its size and format instead of being made anew.
@@ -102,6 +103,7 @@ private:
         std::string file;            // the sprite's file
         float want = 1;              // the scale it was loaded for
         bool exact = true;           // the pixels a load of the file at `want` gives
+        std::uint64_t scenes = 0;    // a bit for each scene that drew it
     };
     void EvictSprites();
     void Release(SpriteTexture& e);
@@ -109,6 +111,8 @@ private:
     std::unordered_map<std::string, SpriteTexture> cache_;  // failures kept as empty entries
     std::int64_t spriteBytes_ = 0;
     std::uint64_t frame_ = 0;  // Sweep calls
+    std::unordered_map<std::string, int> sceneIndex_;
+    std::uint64_t scene_ = 0;  // the active scene's bit
     std::map<const engine::ImagePixels*, PixelTexture> pixelCache_;
     bool lends_ = false;
     std::thread::id owner_ = std::this_thread::get_id();

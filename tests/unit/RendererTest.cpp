@@ -348,12 +348,14 @@ TEST_F(RendererTest, SpritesDrawnSmallerLoadAtTheirScale) {
 
 // A file named with and without its extension is one texture while both
 // names load it for the same scale; it goes with the last name that holds it.
-TEST_F(RendererTest, ASpriteFileUnderTwoNamesIsHeldOnce) {
+// A scene change drops the sprites the new scene neither shows nor drew before.
+TEST_F(RendererTest, ASpriteFileUnderTwoNamesIsHeldOnceAndAGoneScenesSpritesGo) {
     fs::create_directories(dir / "assets" / "UI");
     WriteSprite(dir / "assets" / "UI" / "halves.png", 0);
     WriteSprite(dir / "assets" / "UI" / "other.png", 0);
     auto& textures = platform->renderer().textures();
     const std::int64_t one = 40 * 40 * 4;
+    textures.EnterScene("a", {});
     SDL_Texture* bare = textures.Get("UI/halves")->texture;
     EXPECT_EQ(textures.Get("UI/halves.png")->texture, bare);
     // Loaded for another scale, a name gets pixels of its own.
@@ -362,15 +364,21 @@ TEST_F(RendererTest, ASpriteFileUnderTwoNamesIsHeldOnce) {
     EXPECT_EQ(textures.spriteTextures(), 3);
     EXPECT_EQ(textures.spriteBytes(), 2 * one + one / 4);
 
-    textures.KeepSprites({"UI/halves.png"});
+    // Into b, which shows one name of the first file: the other name lets
+    // go of the texture, which stays.
+    textures.EnterScene("b", {"UI/halves.png"});
     ASSERT_TRUE(textures.Get("UI/halves.png"));
     EXPECT_EQ(textures.Get("UI/halves.png")->texture, bare);
     EXPECT_EQ(textures.spriteTextures(), 1);
     EXPECT_EQ(textures.spriteBytes(), one);
-    // Drawn by a box, the shared texture shows the sprite.
     Box(canvas, 0, 0, 40, 40, Color(1, 1, 1))->GetComponent<engine::Image>()->sprite = "UI/halves.png";
     EXPECT_RGB(Pixel(5, 90), (Rgb{255, 0, 0}));
-    textures.KeepSprites({});
+    // Back to a: what a drew stays, what only b drew goes.
+    textures.Get("UI/other.png");
+    textures.EnterScene("a", {});
+    EXPECT_EQ(textures.Get("UI/halves.png")->texture, bare);
+    EXPECT_EQ(textures.spriteTextures(), 1);
+    textures.EnterScene("c", {});
     EXPECT_EQ(textures.spriteTextures(), 0);
     EXPECT_EQ(textures.spriteBytes(), 0);
 }
