@@ -533,8 +533,8 @@ void TextureCache::Release(SpriteTexture& e) {
 }
 
 void TextureCache::EnterScene(const std::string& scene, const std::unordered_set<std::string>& showing) {
-    auto [at, added] = sceneIndex_.try_emplace(scene, int(sceneIndex_.size()));
-    const std::uint64_t bit = std::uint64_t(1) << (at->second % 64);
+    const int index = sceneIndex_.try_emplace(scene, int(sceneIndex_.size())).first->second;
+    const std::uint64_t bit = std::uint64_t(1) << (index % 64);
     const bool first = scene_ == 0;
     scene_ = bit;
     if (first) return;
@@ -606,7 +606,7 @@ const Texture* TextureCache::Get(const std::string& sprite, float scale) {
     // A file under two names (with and without its extension) loaded for
     // the same scale is the same pixels: one texture serves both.
     for (auto& [name, other] : cache_) {
-        if (!other.texture.texture || !other.exact || other.want != want || e.file.empty() || other.file != e.file)
+        if (e.file.empty() || !other.texture.texture || !other.exact || other.want != want || other.file != e.file)
             continue;
         if (d.surface) SDL_FreeSurface(d.surface);
         e.texture = other.texture;
