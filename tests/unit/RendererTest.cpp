@@ -376,8 +376,8 @@ TEST_F(RendererTest, ASpriteFileUnderTwoNamesIsHeldOnceAndAGoneScenesSpritesGo) 
     // Back to a: what a drew stays, what only b drew goes.
     textures.Get("UI/other.png");
     textures.EnterScene("a", {});
-    EXPECT_EQ(textures.Get("UI/halves.png")->texture, bare);
     EXPECT_EQ(textures.spriteTextures(), 1);
+    EXPECT_EQ(textures.spriteBytes(), one);
     textures.EnterScene("c", {});
     EXPECT_EQ(textures.spriteTextures(), 0);
     EXPECT_EQ(textures.spriteBytes(), 0);
