@@ -90,11 +90,24 @@ struct Decoded {
     float scale = 1;
 };
 
+// The pixels `want` of a w x h sprite takes, from a surface of sw x sh.
+std::pair<int, int> ScaledSize(int w, int h, int sw, int sh, float want) {
+    int tw = std::max(1, int(std::lround(float(w) * want))), th = std::max(1, int(std::lround(float(h) * want)));
+    return {std::min(tw, sw), std::min(th, sh)};
+}
+
+// A PNG's size from its header.
+std::optional<std::pair<int, int>> PngSize(const std::vector<std::uint8_t>& b) {
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 24 || std::memcmp(b.data(), png, 8) != 0) return std::nullopt;
+    auto be = [&](size_t o) { return (b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]; };
+    return std::pair{be(16), be(20)};
+}
+
 // Averages the surface down to `want` of the sprite's size when it holds more.
 void ScaleDown(Decoded& d, float want) {
     if (!d.surface || want >= d.scale) return;
-    int tw = std::max(1, int(std::lround(float(d.w) * want))), th = std::max(1, int(std::lround(float(d.h) * want)));
-    tw = std::min(tw, d.surface->w), th = std::min(th, d.surface->h);
+    auto [tw, th] = ScaledSize(d.w, d.h, d.surface->w, d.surface->h, want);
     if (tw == d.surface->w && th == d.surface->h) return;
     if (SDL_Surface* small = DownscaleSurface(d.surface, tw, th)) {
         SDL_FreeSurface(d.surface);
@@ -110,18 +123,40 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     return converted;
 }
 
+bool IsWebpFile(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    return IsWebp(bytes) || EndsWith(path, ".webp");
+}
+
 // As decoded: RGBA, or RGB for a file without alpha.
+SDL_Surface* ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    if (bytes.empty()) return nullptr;
+    if (IsWebpFile(bytes, path)) return DecodeWebp(bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? ReadImage(rw) : nullptr;
+}
+
 SDL_Surface* ReadImageFile(const std::string& path) {
     auto bytes = engine::ReadBinaryFile(path);
-    if (!bytes || bytes->empty()) return nullptr;
-    if (IsWebp(*bytes) || EndsWith(path, ".webp")) return DecodeWebp(*bytes);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    return rw ? ReadImage(rw) : nullptr;
+    return bytes ? ReadImageBytes(*bytes, path) : nullptr;
 }
 
 Decoded Load(const std::string& file, float want) {
     Decoded d;
-    d.surface = ReadImageFile(file);
+    auto bytes = engine::ReadBinaryFile(file);
+    if (!bytes) return d;
+    // A PNG drawn smaller is averaged down while the whole picture sits in a
+    // mapping of its own: a background's 6 MB block, freed in the heap, would
+    // stay resident there.
+    if (auto size = PngSize(*bytes); size && want < 1 && !IsWebpFile(*bytes, file)) {
+        auto [w, h] = *size;
+        auto [tw, th] = ScaledSize(w, h, w, h, want);
+        SDL_RWops* rw = tw == w && th == h ? nullptr : SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        if (SDL_Surface* small = rw ? ReadImageDownscaled(rw, tw, th) : nullptr) {
+            d = {small, w, h, want};
+            return d;
+        }
+    }
+    d.surface = ReadImageBytes(*bytes, file);
     if (!d.surface) return d;
     d.w = d.surface->w, d.h = d.surface->h;
     // Scaled first: the whole picture is then never converted.
@@ -222,11 +257,7 @@ std::optional<engine::Vec2> SpriteSize(const std::string& sprite) {
         if (WebPGetInfo(b.data(), b.size(), &w, &h)) return engine::Vec2(float(w), float(h));
         return std::nullopt;
     }
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() >= 24 && std::memcmp(b.data(), png, 8) == 0) {
-        auto be = [&](size_t o) { return (b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]; };
-        return engine::Vec2(float(be(16)), float(be(20)));
-    }
+    if (auto size = PngSize(b)) return engine::Vec2(float(size->first), float(size->second));
     SDL_Surface* s = LoadImageSurface(path->string());
     if (!s) return std::nullopt;
     engine::Vec2 size(float(s->w), float(s->h));

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/desktop/SharedLibrary.h"
+#include "platform/TextureCache.h"
 #include "platform/desktop/Png.h"
 
 namespace platform {
@@ -31,9 +32,10 @@ bool Load(std::string& why) {
 // Built before main, so it outlives a load still running at exit.
 engine::desktop::LibraryLoad loading("load SDL_image", Load);
 
-// The PNGs DecodePng takes, read whole; null, with `rw` where it was, for
-// any other file.
-SDL_Surface* ReadCommonPng(SDL_RWops* rw) {
+// The PNGs `decode` takes (DecodePng's), read whole; null, with `rw` where it
+// was, for any other file.
+template <class Decode>
+SDL_Surface* ReadCommonPng(SDL_RWops* rw, Decode decode) {
     const Sint64 start = SDL_RWtell(rw), size = SDL_RWsize(rw);
     if (start < 0 || size - start < 8) return nullptr;
     std::vector<std::uint8_t> bytes(8);
@@ -41,7 +43,7 @@ SDL_Surface* ReadCommonPng(SDL_RWops* rw) {
     if (SDL_RWread(rw, bytes.data(), 1, 8) == 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
         bytes.resize(size_t(size - start));
         if (SDL_RWread(rw, bytes.data() + 8, 1, bytes.size() - 8) == bytes.size() - 8)
-            s = desktop::DecodePng(bytes.data(), bytes.size());
+            s = decode(bytes.data(), bytes.size());
     }
     if (!s) SDL_RWseek(rw, start, RW_SEEK_SET);
     return s;
@@ -50,7 +52,7 @@ SDL_Surface* ReadCommonPng(SDL_RWops* rw) {
 }  // namespace
 
 SDL_Surface* ReadImage(SDL_RWops* rw) {
-    if (SDL_Surface* png = ReadCommonPng(rw)) {
+    if (SDL_Surface* png = ReadCommonPng(rw, desktop::DecodePng)) {
         SDL_RWclose(rw);
         return png;
     }
@@ -61,6 +63,20 @@ SDL_Surface* ReadImage(SDL_RWops* rw) {
         engine::LogWarning("image: SDL_image cannot be loaded, JPEG and uncommon PNG pictures cannot be read: " + why);
     SDL_RWclose(rw);
     return nullptr;
+}
+
+SDL_Surface* ReadImageDownscaled(SDL_RWops* rw, int w, int h) {
+    auto average = [w, h](SDL_Surface* whole) { return DownscaleSurface(whole, w, h); };
+    if (SDL_Surface* png = ReadCommonPng(rw, [&](const std::uint8_t* data, std::size_t size) {
+            return desktop::DecodePngTransient(data, size, average);
+        })) {
+        SDL_RWclose(rw);
+        return png;
+    }
+    SDL_Surface* whole = ReadImage(rw);
+    SDL_Surface* out = DownscaleSurface(whole, w, h);
+    SDL_FreeSurface(whole);
+    return out;
 }
 
 bool WritePng(SDL_Surface* surface, const std::string& path, std::string& why) {

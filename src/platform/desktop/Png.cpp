@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <libdeflate.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
@@ -52,9 +53,55 @@ struct Decompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// The picture's memory: the heap's, owned by the surface, or a mapping of its
+// own, which goes back to the system whole when it is unmapped.
+struct Buffer {
+    bool mapped = false;
+    std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+    bool Allocate(std::size_t n) {
+        size = n;
+        if (!mapped) {
+            bytes = static_cast<std::uint8_t*>(SDL_malloc(n));
+            return bytes;
+        }
+        void* m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        bytes = m == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(m);
+        return bytes;
+    }
+    void Free() {
+        if (!bytes) return;
+        if (mapped) munmap(bytes, size);
+        else SDL_free(bytes);
+        bytes = nullptr;
+    }
+};
+
+SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer);
+
 }  // namespace
 
 SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
+    Buffer heap;
+    SDL_Surface* s = Decode(data, size, heap);
+    if (s) s->flags &= ~Uint32(SDL_PREALLOC);  // the surface frees the buffer
+    return s;
+}
+
+SDL_Surface* DecodePngTransient(const std::uint8_t* data, std::size_t size,
+                                const std::function<SDL_Surface*(SDL_Surface*)>& use) {
+    Buffer mapping{true};
+    SDL_Surface* s = Decode(data, size, mapping);
+    if (!s) return nullptr;
+    SDL_Surface* out = use(s);
+    SDL_FreeSurface(s);
+    mapping.Free();
+    return out;
+}
+
+namespace {
+
+SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
         Be32(data + 8) != 13)
@@ -90,8 +137,8 @@ SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
     // no second copy of the picture. Not zero-filled first: every byte is
     // written by the inflate.
     const std::size_t pitch = (rowBytes + 3) & ~std::size_t(3);
-    auto* raw = static_cast<std::uint8_t*>(SDL_malloc(std::max(rawSize, pitch * h)));
-    if (!raw) return nullptr;
+    if (!buffer.Allocate(std::max(rawSize, pitch * h))) return nullptr;
+    std::uint8_t* raw = buffer.bytes;
     std::unique_ptr<libdeflate_decompressor, Decompressor> inflater(libdeflate_alloc_decompressor());
     bool ok = inflater && libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), raw, rawSize,
                                                      nullptr) == LIBDEFLATE_SUCCESS;
@@ -113,12 +160,10 @@ SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
     SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormatFrom(raw, int(w), int(h), bpp * 8, int(pitch),
                                                              bpp == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24)
                         : nullptr;
-    if (!s) {
-        SDL_free(raw);
-        return nullptr;
-    }
-    s->flags &= ~Uint32(SDL_PREALLOC);  // the surface frees the buffer
+    if (!s) buffer.Free();
     return s;
 }
+
+}  // namespace
 
 }  // namespace platform::desktop

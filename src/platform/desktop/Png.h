@@ -6,6 +6,7 @@
 // (RGB24, RGBA32). Any thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 struct SDL_Surface;
 
@@ -15,5 +16,12 @@ namespace platform::desktop {
 // in it is amiss (a checksum, the image data's length, a row filter): SDL_image
 // then reads it, or says why it cannot.
 SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size);
+// The same picture in a mapping of its own, for a picture needed only a
+// moment (averaged down): `use` gets the surface, which goes with the
+// mapping when it returns, and its result is returned (null when the file
+// is not a PNG of that kind). A large block freed in the heap would stay
+// resident there.
+SDL_Surface* DecodePngTransient(const std::uint8_t* data, std::size_t size,
+                                const std::function<SDL_Surface*(SDL_Surface*)>& use);
 
 }  // namespace platform::desktop
