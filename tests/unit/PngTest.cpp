@@ -98,6 +98,17 @@ Bytes MakePng(const Header& hd, size_t rowBytes, int filter = 0,
     return png;
 }
 
+// Averaged down from a mapping of its own, a picture has the pixels of the
+// whole one averaged.
+void ExpectAveragedAsWhole(const Bytes& png, int w, int h) {
+    Surface whole(ByReadImage(png));
+    ASSERT_TRUE(whole);
+    Surface want(platform::DownscaleSurface(whole.get(), w, h));
+    Surface got(platform::ReadImageDownscaled(SDL_RWFromConstMem(png.data(), int(png.size())), w, h));
+    ExpectSame(got.get(), want.get());
+}
+
+// Each read whole, at half size, and every tenth at an odd scale too.
 TEST(Png, EveryShippedPngReadsAsSdlImageReadsIt) {
     if (!testsupport::HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     int files = 0;
@@ -108,36 +119,15 @@ TEST(Png, EveryShippedPngReadsAsSdlImageReadsIt) {
         Bytes png((std::istreambuf_iterator<char>(in)), {});
         Surface ours(DecodePng(png.data(), png.size()));
         ExpectSame(ours.get(), BySdlImage(png).get());
-        ++files;
+        ASSERT_TRUE(ours);
+        ExpectAveragedAsWhole(png, std::max(1, ours->w / 2), std::max(1, ours->h / 2));
+        if (++files % 10 == 0) ExpectAveragedAsWhole(png, std::max(1, ours->w * 3 / 10), std::max(1, ours->h * 3 / 10));
     }
     EXPECT_GT(files, 0);
 }
 
-// Averaged down from a mapping of its own, a picture has the pixels of the
-// whole one averaged: every shipped PNG at half size and at an odd scale,
-// and a file left to SDL_image.
-TEST(Png, PicturesAveragedDownAreTheWholeOnesAveraged) {
-    if (!testsupport::HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
-    auto check = [](const Bytes& png, int w, int h) {
-        Surface whole(ByReadImage(png));
-        ASSERT_TRUE(whole);
-        Surface want(platform::DownscaleSurface(whole.get(), w, h));
-        Surface got(platform::ReadImageDownscaled(SDL_RWFromConstMem(png.data(), int(png.size())), w, h));
-        ExpectSame(got.get(), want.get());
-    };
-    int files = 0;
-    for (auto& e : fs::recursive_directory_iterator(fs::path(QUIBBLY_BINARY_DIR) / "assets")) {
-        if (e.path().extension() != ".png") continue;
-        SCOPED_TRACE(e.path().string());
-        std::ifstream in(e.path(), std::ios::binary);
-        Bytes png((std::istreambuf_iterator<char>(in)), {});
-        Surface whole(DecodePng(png.data(), png.size()));
-        ASSERT_TRUE(whole);
-        check(png, std::max(1, whole->w / 2), std::max(1, whole->h / 2));
-        if (++files % 10 == 0) check(png, std::max(1, whole->w * 3 / 10), std::max(1, whole->h * 3 / 10));
-    }
-    EXPECT_GT(files, 0);
-    check(MakePng({4, 2, 16, 6, 0}, 32), 2, 1);  // 16 bits a channel: SDL_image's
+TEST(Png, APictureLeftToSdlImageIsAveragedDownAsWell) {
+    ExpectAveragedAsWhole(MakePng({4, 2, 16, 6, 0}, 32), 2, 1);  // 16 bits a channel
 }
 
 TEST(Png, TheFiveRowFiltersOfRgbAndRgba) {
