@@ -178,6 +178,30 @@ std::optional<PicturePtr> TakeAhead(const std::string& path, const std::string& 
     return std::nullopt;
 }
 
+// The pictures last handed to a level, with the stamp their files had when
+// their decode began: a level started again (a restart after a time-out)
+// shows them as they are instead of decoding a third pair beside the two
+// it holds (its own and the next level's, decoded ahead).
+struct Handed {
+    std::string path, name;
+    std::optional<engine::FileStamp> stamp;
+    std::weak_ptr<const Picture> picture;
+};
+
+std::vector<Handed>& HandedPictures() {
+    static std::vector<Handed> handed;
+    return handed;
+}
+
+std::optional<PicturePtr> TakeHanded(const std::string& path, const std::string& name) {
+    for (const Handed& h : HandedPictures()) {
+        if (h.path != path || h.name != name) continue;
+        PicturePtr p = h.picture.lock();
+        if (p && h.stamp && engine::StampOf(path) == h.stamp) return p;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool WebpResources::CanDecode(const std::vector<std::uint8_t>& bytes) {
@@ -311,10 +335,19 @@ PicturePtr WebpResources::GetLocalSprite(const std::string& name) {
 WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, const std::string& nameA,
                                                    const std::string& pathB, const std::string& nameB) {
     PendingPair p;
-    p.a_.path = pathA, p.a_.name = nameA, p.a_.ready = TakeAhead(pathA, nameA);
-    p.b_.path = pathB, p.b_.name = nameB, p.b_.ready = TakeAhead(pathB, nameB);
+    p.a_.path = pathA, p.a_.name = nameA;
+    p.b_.path = pathB, p.b_.name = nameB;
     for (PendingPair::One* one : {&p.a_, &p.b_}) {
-        if (one->ready || one->path.empty()) continue;
+        if (one->path.empty()) continue;
+        one->ready = TakeHanded(one->path, one->name);
+        if (one->ready) {
+            one->stamp = engine::StampOf(one->path);
+            continue;
+        }
+        // Stamped before it is read: a file changed meanwhile shows as changed.
+        one->stamp = engine::StampOf(one->path);
+        one->ready = TakeAhead(one->path, one->name);
+        if (one->ready) continue;
         one->loan = LoanFor(one->path);
         // The decode's hold on the loan ends before its result is handed
         // over, so the loan goes back on this thread.
@@ -339,6 +372,7 @@ WebpResources::PendingPair::One& WebpResources::PendingPair::One::operator=(One&
     Wait();
     path = std::move(other.path);
     name = std::move(other.name);
+    stamp = std::move(other.stamp);
     ready = std::move(other.ready);
     job = std::move(other.job);
     loan = std::move(other.loan);
@@ -353,6 +387,10 @@ PicturePtr WebpResources::PendingPair::One::Take() {
 
 std::pair<PicturePtr, PicturePtr> WebpResources::PendingPair::Take() {
     PicturePtr a = a_.Take(), b = b_.Take();
+    auto& handed = HandedPictures();
+    handed.clear();
+    for (auto [one, pic] : {std::pair{&a_, a}, std::pair{&b_, b}})
+        if (pic) handed.push_back({one->path, one->name, one->stamp, pic});
     return {std::move(a), std::move(b)};
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Resources.h"
 #include "engine/UI.h"
 
 namespace state {
@@ -74,6 +75,7 @@ public:
         friend class WebpResources;
         struct One {
             std::string path, name;
+            std::optional<engine::FileStamp> stamp;  // the file's, before it was read
             std::optional<PicturePtr> ready;
             std::future<PicturePtr> job;
             // Held here too, so that it goes back on this thread; a decode

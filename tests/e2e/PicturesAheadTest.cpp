@@ -118,3 +118,57 @@ TEST(PicturesAheadTest, AContinueShowsTheNextLevelsPictureAsItIsOnDiskNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A restart after a time-out shows the pictures the level holds, unless a
+// download replaced one meanwhile: that one is what the restart shows.
+TEST(PicturesAheadTest, ARestartShowsAPictureReplacedOnDiskMeanwhile) {
+    if (!testsupport::HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content` first)";
+    testsupport::HeadlessGame game("restart");
+    fs::path data = game.dir() / "data";
+    fs::path assets = testsupport::HeadlessGame::Built() / "assets";
+    engine::SetLogQuiet(true);
+    engine::Settings::Get().LoadFile((assets / "settings.json").string());
+    engine::Resources::Get().SetResourcesRoot(assets);
+    engine::Resources::Get().SetPersistentRoot(game.dir() / "reader");
+    std::string id = state::AssetsReader::GetName(1);
+    auto config = state::AssetsReader::ReadBuiltInText("LevelData/pos/" + id);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(config);
+    Replace(data / "levelconfig" / (id + ".txt"), *config);
+    const std::string red = SolidWebp({200, 20, 20}), blue = SolidWebp({20, 20, 200});
+    for (const std::string& name : {id, id + "-Modified"}) Replace(data / "Webp" / (name + ".webp"), red);
+
+    const std::string script =
+        "pref \"Show Guide First\" int 1\npref TimeoutGuide int 1\nwait 95\n"
+        "dump timeout.json\nlisten 1.5\n"
+        "press TimeoutPanel/Restart\nwait 1\nadvert close\nwait 1\ndump again.json\nshot again\n";
+    int code = -1;
+    std::atomic<bool> over{false};
+    std::thread run([&] {
+        code = game.PlayText(script);
+        over = true;
+    });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!over && !fs::exists(game.dir() / "timeout.json") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool replaced = fs::exists(game.dir() / "timeout.json");
+    if (replaced) Replace(data / "Webp" / (id + ".webp"), blue);
+    run.join();
+    ASSERT_TRUE(replaced) << game.Out();
+    ASSERT_EQ(code, 0) << game.Out();
+    EXPECT_EQ(game.Out().find("press: no node showing"), std::string::npos) << game.Out();
+
+    json again = game.Dump("again");
+    ASSERT_EQ(again["play"]["level"], 1) << game.Out();
+    EXPECT_EQ(again["play"]["picture"], id);
+    ASSERT_FALSE(again["play"]["differences"].empty());
+    json d = again["play"]["differences"][0];
+    Rgb upper = PixelAt(game.dir() / "shots" / "again.png", d["picture1"][0], d["picture1"][1]);
+    Rgb lower = PixelAt(game.dir() / "shots" / "again.png", d["picture2"][0], d["picture2"][1]);
+    EXPECT_TRUE(upper.b > 150 && upper.r < 60) << "upper picture " << int(upper.r) << "," << int(upper.g) << "," << int(upper.b);
+    EXPECT_TRUE(lower.r > 150 && lower.b < 60) << "lower picture " << int(lower.r) << "," << int(lower.g) << "," << int(lower.b);
+}
+
+}  // namespace

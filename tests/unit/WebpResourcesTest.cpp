@@ -74,3 +74,31 @@ TEST_F(WebpResourcesTest, UndecodableBytesGiveNoPictureAndALogLine) {
     }
     EXPECT_EQ(WebpResources::GetSprite("missing"), nullptr);
 }
+
+// A level started again with its pictures still shown (a restart) gets those
+// pictures as they are; a file changed on disk since is decoded again, and
+// pictures nobody holds any more are not kept for it.
+TEST_F(WebpResourcesTest, ALevelStartedAgainShowsThePicturesItHoldsUnlessTheirFileChanged) {
+    const auto a = assets / "Level/webp/a.webp", b = assets / "Level/webp/b.webp";
+    WriteFile(a, MakeWebp(4, 3, 1, 2, 3));
+    WriteFile(b, MakeWebp(4, 3, 4, 5, 6));
+    auto [a1, b1] = WebpResources::LoadPair(a.string(), "a", b.string(), "b");
+    ASSERT_TRUE(a1 && b1);
+    auto [a2, b2] = WebpResources::LoadPair(a.string(), "a", b.string(), "b");
+    EXPECT_EQ(a2, a1);
+    EXPECT_EQ(b2, b1);
+
+    WriteFile(a, MakeWebp(5, 3, 7, 8, 9));
+    auto [a3, b3] = WebpResources::LoadPair(a.string(), "a", b.string(), "b");
+    ASSERT_TRUE(a3 && b3);
+    EXPECT_NE(a3, a1);
+    EXPECT_EQ(a3->width, 5);
+    EXPECT_EQ(b3, b1);
+
+    std::weak_ptr<const state::Picture> gone = b1;
+    a1 = a2 = a3 = b1 = b2 = b3 = nullptr;
+    EXPECT_TRUE(gone.expired());
+    auto [a4, b4] = WebpResources::LoadPair(a.string(), "a", b.string(), "b");
+    ASSERT_TRUE(a4 && b4);
+    EXPECT_EQ(b4->pixels->RgbaAt(0, 0), (std::array<std::uint8_t, 4>{4, 5, 6, 255}));
+}
