@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev librsvg2-dev libwebp-dev libpng-dev
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev libzip-dev libdeflate-dev
+  libsqlite3-dev libcurl4-openssl-dev libzip-dev libdeflate-dev nettle-dev
   nlohmann-json3-dev libfribidi-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core

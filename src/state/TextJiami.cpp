@@ -1,12 +1,11 @@
 #include "state/TextJiami.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "platform/Cipher.h"
 
 namespace state {
 namespace {
@@ -52,25 +51,10 @@ void ExchangeBytes(std::string& data) {
     std::swap(data[0], data[data.size() - TextJiami::kSwapFromEnd]);
 }
 
-struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-
 std::string Aes(std::string_view in, const std::string& key, bool encrypt) {
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw std::runtime_error("cipher context");
-    auto k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k, k, encrypt ? 1 : 0) != 1)
-        throw std::runtime_error("cipher init");
-    std::string out(in.size() + 32, '\0');
-    int n1 = 0, n2 = 0;
-    auto o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &n1, reinterpret_cast<const unsigned char*>(in.data()),
-                         static_cast<int>(in.size())) != 1)
-        throw std::runtime_error("cipher update");
-    if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1)
-        throw std::runtime_error(encrypt ? "cipher final" : "bad padding");
-    out.resize(static_cast<std::size_t>(n1 + n2));
+    auto k = reinterpret_cast<const std::uint8_t*>(key.data());
+    std::string out;
+    if (!platform::Aes128Cbc(in, k, k, encrypt, out)) throw std::runtime_error(encrypt ? "cipher" : "bad padding");
     return out;
 }
 
