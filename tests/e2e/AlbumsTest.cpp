@@ -73,7 +73,10 @@ protected:
         if (!dir.empty()) fs::remove_all(dir, ec);
     }
     int Run(const fs::path& script, const std::string& extra = "", bool headless = true) {
-        std::string cmd = "cd '" + dir.string() + "' && '" + (Built() / "quibbly").string() + "'" +
+        // A window's X client libraries keep allocations to the end of the
+        // process that a sanitizer build would report as leaks of ours.
+        std::string cmd = "cd '" + dir.string() + "' && " + (headless ? "" : "ASAN_OPTIONS=detect_leaks=0 ") + "'" +
+                          (Built() / "quibbly").string() + "'" +
                           (headless ? " --headless" : "") + " --assets '" +
                           (Built() / "assets").string() + "' --data-dir data --content-url " + url + " --script '" +
                           script.string() + "' " + extra + " >>quibbly.out 2>&1";
