@@ -33,6 +33,7 @@
 #include "play/PictureControl.h"
 #include "play/Timeline.h"
 #include "scenes/GameScene.h"
+#include "state/GameCommon.h"
 #include "state/AssetsReader.h"
 #include "state/WebpResources.h"
 
@@ -154,15 +155,25 @@ void BM_BareFullScreenCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFullScreenCopy)->Unit(benchmark::kMillisecond);
 
+// The level starts go back and forth between the level the game opened on
+// and the one after it: a level started again while its pictures are shown
+// takes them as they are, which is not what a player waits for at a
+// continue or a jump.
+int NextStartLevel() {
+    static const int first = state::GameCommon::level();
+    const int next = state::GameCommon::level() == first ? first + 1 : first;
+    state::GameCommon::SetLevel(next);
+    return next;
+}
+
 // A continue: the pictures were decoded in the background while the last
 // level was played.
 void BM_LevelStart_DecodedAhead(benchmark::State& state) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");
-    std::string id = play::PictureControl::single->pictureID;
     for (auto _ : state) {
         state.PauseTiming();
-        state::AssetsReader::DecodeAhead(id);
+        state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(NextStartLevel()));
         state::WebpResources::WaitAhead();
         state.ResumeTiming();
         play::PictureControl::single->Init(90);
@@ -179,6 +190,7 @@ void BM_LevelStart_Cold(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         state::WebpResources::DropAhead();
+        NextStartLevel();
         state.ResumeTiming();
         play::PictureControl::single->Init(90);
         g.Frame();
@@ -187,13 +199,17 @@ void BM_LevelStart_Cold(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart_Cold)->Unit(benchmark::kMillisecond);
 
-// Reading and decoding the same level's two files one after the other, nothing else.
+// Reading and decoding the two files of the same levels one after the other,
+// nothing else.
 void BM_DecodeTwoWebp(benchmark::State& state) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");
-    std::string id = play::PictureControl::single->pictureID;
     fs::path dir = engine::Resources::Get().resourcesRoot() / "Level/webp";
+    const int level = state::GameCommon::level();
+    const std::string ids[2] = {state::AssetsReader::GetName(level), state::AssetsReader::GetName(level + 1)};
+    int turn = 0;
     for (auto _ : state) {
+        const std::string& id = ids[turn++ % 2];
         for (const std::string& name : {id, id + "-Modified"}) {
             auto bytes = engine::ReadBinaryFile(dir / (name + ".webp"));
             int w = 0, h = 0;
