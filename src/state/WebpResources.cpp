@@ -193,11 +193,13 @@ std::vector<Handed>& HandedPictures() {
     return handed;
 }
 
-std::optional<PicturePtr> TakeHanded(const std::string& path, const std::string& name) {
+// The picture last handed for this file, when it is still held and the file
+// (stamped `now`) has not changed since.
+std::optional<PicturePtr> TakeHanded(const std::string& path, const std::string& name,
+                                     const std::optional<engine::FileStamp>& now) {
     for (const Handed& h : HandedPictures()) {
-        if (h.path != path || h.name != name) continue;
-        PicturePtr p = h.picture.lock();
-        if (p && h.stamp && engine::StampOf(path) == h.stamp) return p;
+        if (h.path != path || h.name != name || !h.stamp || h.stamp != now) continue;
+        if (PicturePtr p = h.picture.lock()) return p;
     }
     return std::nullopt;
 }
@@ -339,14 +341,10 @@ WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, co
     p.b_.path = pathB, p.b_.name = nameB;
     for (PendingPair::One* one : {&p.a_, &p.b_}) {
         if (one->path.empty()) continue;
-        one->ready = TakeHanded(one->path, one->name);
-        if (one->ready) {
-            one->stamp = engine::StampOf(one->path);
-            continue;
-        }
         // Stamped before it is read: a file changed meanwhile shows as changed.
         one->stamp = engine::StampOf(one->path);
-        one->ready = TakeAhead(one->path, one->name);
+        one->ready = TakeHanded(one->path, one->name, one->stamp);
+        if (!one->ready) one->ready = TakeAhead(one->path, one->name);
         if (one->ready) continue;
         one->loan = LoanFor(one->path);
         // The decode's hold on the loan ends before its result is handed
