@@ -38,6 +38,13 @@ template <class Decode>
 SDL_Surface* ReadCommonPng(SDL_RWops* rw, Decode decode) {
     const Sint64 start = SDL_RWtell(rw), size = SDL_RWsize(rw);
     if (start < 0 || size - start < 8) return nullptr;
+    // Bytes already in memory (a file read whole) are decoded where they are.
+    if (rw->type == SDL_RWOPS_MEMORY_RO || rw->type == SDL_RWOPS_MEMORY) {
+        const std::uint8_t* here = rw->hidden.mem.here;
+        SDL_Surface* s = nullptr;
+        if (std::memcmp(here, "\x89PNG\r\n\x1a\n", 8) == 0) s = decode(here, std::size_t(size - start));
+        return s;
+    }
     std::vector<std::uint8_t> bytes(8);
     SDL_Surface* s = nullptr;
     if (SDL_RWread(rw, bytes.data(), 1, 8) == 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
