@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -32,6 +33,7 @@ struct FontLibrary::Face {
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
     hb_font_t* hbFont = nullptr;
+    std::uint64_t lastUse = 0;  // frame of the last text drawn with it
 
     void ReleaseShaper() {
         if (hbFont) Text().hb.font_destroy(hbFont);
@@ -290,7 +292,9 @@ bool FontLibrary::OpenNext(Slot& slot) {
     while (slot.next < slot.chain.size()) {
         Face* f = OpenFace(slot.chain[slot.next++]);
         if (f && std::find(slot.faces.begin(), slot.faces.end(), f) == slot.faces.end()) {
+            f->lastUse = frame_;
             slot.faces.push_back(f);
+            slot.at.push_back(slot.next - 1);
             return true;
         }
     }
@@ -390,6 +394,7 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     Slot* s = ResolveSlot(slot);
     if (!s || face < 0 || size_t(face) >= s->faces.size()) return nullptr;
     Face* f = s->faces[size_t(face)];
+    f->lastUse = frame_;
     px = std::clamp(px, 1, 1024);
     outline = std::clamp(outline, 0, 255);
     if (auto it = f->fonts.find(outline); it != f->fonts.end()) {
@@ -412,6 +417,27 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     if (outline > 0) Text().ttf.SetFontOutline(font, outline);
     f->fonts[outline] = {font, px};
     return font;
+}
+
+void FontLibrary::ReleaseIdle(std::uint64_t idleFrames) {
+    for (auto& [name, slot] : slots_) {
+        size_t keep = slot.faces.size();
+        while (keep > 1 && frame_ - slot.faces[keep - 1]->lastUse > idleFrames) --keep;
+        if (keep == slot.faces.size()) continue;
+        // The chain is tried again from the first face let go, in its order.
+        slot.next = slot.at[keep];
+        slot.faces.resize(keep);
+        slot.at.resize(keep);
+    }
+    std::unordered_set<const Face*> held;
+    for (auto& [name, slot] : slots_) held.insert(slot.faces.begin(), slot.faces.end());
+    for (auto it = faces_.begin(); it != faces_.end();) {
+        // Files that could not be opened stay remembered.
+        if (it->second && !held.count(it->second.get()))
+            it = faces_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void FontLibrary::ReleaseShapers() {

@@ -2,6 +2,7 @@
 // Font slots: each slot name the texts use maps, through the fonts manifest, to
 // a chain of font faces. For every run of text the first face in the chain that
 // has the run's glyphs draws it, so every language's script is covered.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,13 @@ public:
 
     // Drops every open font (sizes and faces); the manifest stays.
     void CloseAll();
+    // The renderer's frame count, which stamps each face as it draws.
+    void SetFrame(std::uint64_t frame) { frame_ = frame; }
+    // Closes the faces no text was drawn with for more than `idleFrames`
+    // frames, past each slot's first: they are opened again when a character
+    // needs them. A face of a script's fallback holds its tables (a CJK one
+    // over 2 MB) while texts are kept as textures anyway.
+    void ReleaseIdle(std::uint64_t idleFrames);
 
 private:
     struct Face;
@@ -79,6 +87,7 @@ private:
     // texts need only the first, and every face opened costs its file.
     struct Slot {
         std::vector<Face*> faces;    // usable faces opened so far, chain order
+        std::vector<size_t> at;      // each one's place in `chain`
         std::vector<FaceSpec> chain;
         size_t next = 0;             // the first of `chain` not tried yet
         bool loaded = false;
@@ -105,6 +114,7 @@ private:
     bool manifestLoaded_ = false;
     bool ttfReady_ = false;
     std::map<char32_t, bool> reportedMissing_;
+    std::uint64_t frame_ = 0;
 };
 
 // True for marks that draw on the letter before them.

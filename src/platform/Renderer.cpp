@@ -719,7 +719,12 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
         std::unordered_set<std::string> showing;
         for (const engine::Image* img : images) showing.insert(img->sprite);
         textures_.EnterScene(scene_, showing);
+        DropTextsOfOtherScenes();
+        // The faces opened for another scene's texts (a language list's
+        // scripts) are opened again if a text needs them.
+        FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
     }
+    FontLibrary::Get().SetFrame(frame_);
     SDL_Color c = ToSdl(clear);
     bool whole = whole_ || fullRedraw || float(ow) != output_.x || float(oh) != output_.y || c.r != lastClear_.r ||
                  c.g != lastClear_.g || c.b != lastClear_.b || c.a != lastClear_.a;
@@ -1026,6 +1031,7 @@ const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, const Rec
     key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     if (auto it = textCache_.find(key); it != textCache_.end()) {
         it->second.lastUsed = frame_;
+        it->second.scenes |= textures_.sceneBit();
         return &it->second;
     }
     FittedText fit = FitText(text, s);
@@ -1034,6 +1040,7 @@ const Renderer::TextEntry* Renderer::TextFor(const engine::Text& text, const Rec
     int outline = fit.outline;
     TextEntry e;
     e.lastUsed = frame_;
+    e.scenes = textures_.sceneBit();
     e.pad = outline;
     e.blockW = block.width;
     e.blockH = block.height;
@@ -1140,6 +1147,18 @@ void Renderer::DestroyText(TextEntry& e) {
         SDL_DestroyTexture(t);
     }
     e.fill = e.outline = nullptr;
+}
+
+void Renderer::DropTextsOfOtherScenes() {
+    const std::uint64_t bit = textures_.sceneBit();
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        if (!(it->second.scenes & bit)) {
+            DestroyText(it->second);
+            it = textCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::EvictText() {

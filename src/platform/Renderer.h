@@ -52,6 +52,9 @@ struct Vertex {
 
 class Renderer {
 public:
+    // A font face no text was drawn with for this long is closed at a scene change.
+    static constexpr std::uint64_t kFaceIdleFrames = 120;
+
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -129,6 +132,7 @@ private:
         int blockW = 0, blockH = 0;  // text size without padding
         int pad = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t scenes = 0;  // a bit for each scene that drew it
     };
 
     // Where the walk stands: the node's world matrix and rect, carried down
@@ -165,6 +169,9 @@ private:
     void DrawParticles(const engine::Node& node);
     bool PushClip(const Place& place);
     void EvictText();
+    // At a scene change: the texts the new scene did not draw on an earlier
+    // visit, as the sprites go.
+    void DropTextsOfOtherScenes();
     void DestroyText(TextEntry& e);
     const TextEntry* TextFor(const engine::Text& text, const engine::Rect& rect, float pixelScale);
 

@@ -52,6 +52,8 @@ public:
     // neither an image showing names (`showing`) nor `scene` drew before
     // are dropped, to be loaded again when next drawn.
     void EnterScene(const std::string& scene, const std::unordered_set<std::string>& showing);
+    // The active scene's bit, for other caches that keep what each scene drew.
+    std::uint64_t sceneBit() const { return scene_; }
     // Decoded pixels (a level picture), uploaded once while they live. The
     // texture of pixels nobody holds any more is filled with the next ones
     // of its size and format instead of being made anew.

@@ -125,3 +125,32 @@ TEST(MemoryReport, AScenePlayedLeavesNoSpritesOfTheSceneBeforeIt) {
         EXPECT_EQ(againKB, firstKB);
     }
 }
+
+// The language list draws every language's name in its own script, opening a
+// face for each (a CJK one holds over 2 MB); back in the game those faces
+// and the list's texts are let go, and the game holds what it held before.
+TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseOnceTheGameIsBack) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
+    if (XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbDisplay xvfb;
+    ASSERT_TRUE(xvfb.Start());
+    xvfb.UseForSdl();
+    HeadlessGame run("memory_faces");
+    {
+        std::ofstream(run.dir() / "w.txt")
+            << "pref RatePanelOpenCount int 1\npref \"Show Guide First\" int 1\npref TimeoutGuide int 1\n"
+               "wait 4\nadvert close\nwait 0.6\ndump game_1.json\n"
+               "press Top/PauseBtn\nwait 0.5\npress PausePanel/Home\nwait 2\nadvert close\nwait 2\n"
+               "press Top/SettingButton\nwait 0.5\npress SettingPanel/Content/Language\nwait 0.5\ndump list.json\n"
+               "press ToggleGroupManager/Close\nwait 0.5\npress SettingPanel/Close\nwait 3\n"
+               "press PlayButton\nwait 3\ndump game_2.json\nquit\n";
+    }
+    ASSERT_EQ(run.PlayWindowed({"--seed", "1", "--script", (run.dir() / "w.txt").string()}), 0) << run.Out();
+    EXPECT_EQ(run.Out().find("press: no node showing"), std::string::npos) << run.Out();
+    auto memory = [&](const char* dump) { return run.Dump(dump)["memory"]; };
+    const int before = memory("game_1").value("fontFaces", -1);
+    ASSERT_GT(before, 0) << run.Out();
+    EXPECT_GT(memory("list").value("fontFaces", -1), before);
+    EXPECT_EQ(memory("game_2").value("fontFaces", -1), before);
+    EXPECT_LT(memory("game_2").value("textTextures", -1), memory("list").value("textTextures", -1));
+}

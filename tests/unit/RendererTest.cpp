@@ -488,6 +488,40 @@ TEST_F(RendererTest, TextDrawsInItsRectAndIsRasterisedOnce) {
     EXPECT_EQ(platform->renderer().textCacheSize(), 1u);
 }
 
+// A scene change lets go of the texts only other scenes drew, as it lets go
+// of their sprites; a scene visited again keeps what it drew before.
+TEST_F(RendererTest, AGoneScenesTextsGo) {
+    auto scene = [this](std::vector<std::string> words) {
+        return [this, words](Node& root) {
+            Node* c = root.AddChild("Canvas");
+            c->AddComponent<engine::Canvas>();
+            for (const std::string& w : words) {
+                auto* t = Box(c, 0, 0, 100, 100, Color::Clear())->AddComponent<engine::Text>();
+                t->text = w;
+                t->fontSize = 30;
+                t->color = Color(1, 1, 1);
+            }
+        };
+    };
+    engine->RegisterScene("A", scene({"A1", "A2", "Both"}));
+    engine->RegisterScene("B", scene({"B1", "Both"}));
+    auto& r = platform->renderer();
+    auto enter = [&](const char* name) {
+        engine->LoadScene(name);
+        for (int i = 0; i < 20 && engine->activeSceneName() != name; ++i) Frame();
+        Frame();
+    };
+    enter("A");
+    EXPECT_EQ(r.textCacheSize(), 3u);
+    // A's own texts went before B drew its two.
+    enter("B");
+    EXPECT_EQ(r.textCacheSize(), 2u);
+    enter("A");
+    EXPECT_EQ(r.textCacheSize(), 3u);  // B1 went; "Both" was drawn in A before
+    enter("B");
+    EXPECT_EQ(r.textCacheSize(), 2u);  // A1 and A2 go, B1 comes back
+}
+
 TEST_F(RendererTest, TextAlignmentPlacesTheBlock) {
     Node* n = Box(canvas, 0, 0, 100, 100, Color::Clear());
     auto* t = n->AddComponent<engine::Text>();

@@ -290,6 +290,31 @@ TEST_F(TextRender, ASlotOpensTheFacesOfItsChainAsCharactersNeedThem) {
     EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", U'\uD55C'), hangul);
 }
 
+// Faces past a slot's first that drew nothing for a while close, and open
+// again in their places in the chain when a character needs them.
+TEST_F(TextRender, IdleFacesPastTheFirstCloseAndOpenAgainInTheirPlaces) {
+    auto& lib = FontLibrary::Get();
+    ASSERT_EQ(lib.openFaces(), 0);
+    lib.SetFrame(1);
+    ASSERT_TRUE(lib.Font("ARLRDBD", 0, 20));
+    const int hangul = lib.FaceFor("ARLRDBD", U'\uD55C');
+    ASSERT_GT(hangul, 0);
+    ASSERT_TRUE(lib.Font("ARLRDBD", hangul, 20));
+    const int open = lib.openFaces();
+    ASSERT_GT(open, 1);
+    lib.SetFrame(100);
+    lib.ReleaseIdle(100);
+    EXPECT_EQ(lib.openFaces(), open);  // not idle long enough
+    lib.SetFrame(200);
+    lib.ReleaseIdle(100);
+    EXPECT_EQ(lib.openFaces(), 1);  // the first face stays
+    EXPECT_EQ(lib.FaceFor("ARLRDBD", U'A'), 0);
+    EXPECT_EQ(lib.FaceFor("ARLRDBD", U'\uD55C'), hangul);
+    EXPECT_EQ(lib.openFaces(), open);
+    EXPECT_TRUE(lib.Font("ARLRDBD", hangul, 20));
+    lib.SetFrame(0);
+}
+
 // Counting missing glyphs shapes with font files mapped whole; once let go,
 // none of them stays mapped (a CJK face's pages were 7 MB of the resident set).
 TEST_F(TextRender, ShapersLetGoOfTheirFontFiles) {
