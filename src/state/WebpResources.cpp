@@ -179,13 +179,14 @@ std::optional<PicturePtr> TakeAhead(const std::string& path, const std::string& 
 }
 
 // The pictures last handed to a level, with the stamp their files had when
-// their decode began: a level started again (a restart after a time-out)
-// shows them as they are instead of decoding a third pair beside the two
-// it holds (its own and the next level's, decoded ahead).
+// their decode began, held until another level's are: a level started again
+// (a restart after a time-out, or from the start screen after leaving it
+// midway) shows them as they are instead of decoding a third pair beside
+// the two held (its own and the next level's, decoded ahead).
 struct Handed {
     std::string path, name;
     std::optional<engine::FileStamp> stamp;
-    std::weak_ptr<const Picture> picture;
+    PicturePtr picture;
 };
 
 std::vector<Handed>& HandedPictures() {
@@ -193,15 +194,20 @@ std::vector<Handed>& HandedPictures() {
     return handed;
 }
 
-// The picture last handed for this file, when it is still held and the file
-// (stamped `now`) has not changed since.
+// The picture last handed for this file, when the file (stamped `now`) has
+// not changed since.
 std::optional<PicturePtr> TakeHanded(const std::string& path, const std::string& name,
                                      const std::optional<engine::FileStamp>& now) {
-    for (const Handed& h : HandedPictures()) {
-        if (h.path != path || h.name != name || !h.stamp || h.stamp != now) continue;
-        if (PicturePtr p = h.picture.lock()) return p;
-    }
+    for (const Handed& h : HandedPictures())
+        if (h.path == path && h.name == name && h.stamp && h.stamp == now) return h.picture;
     return std::nullopt;
+}
+
+// Another level starts: the pictures kept for this one go before its own
+// are decoded beside them.
+void KeepHandedOnlyFor(const std::string& pathA, const std::string& pathB) {
+    auto& handed = HandedPictures();
+    std::erase_if(handed, [&](const Handed& h) { return h.path != pathA && h.path != pathB; });
 }
 
 }  // namespace
@@ -339,6 +345,7 @@ WebpResources::PendingPair WebpResources::StartPair(const std::string& pathA, co
     PendingPair p;
     p.a_.path = pathA, p.a_.name = nameA;
     p.b_.path = pathB, p.b_.name = nameB;
+    KeepHandedOnlyFor(pathA, pathB);
     for (PendingPair::One* one : {&p.a_, &p.b_}) {
         if (one->path.empty()) continue;
         // Stamped before it is read: a file changed meanwhile shows as changed.

@@ -75,9 +75,9 @@ TEST_F(WebpResourcesTest, UndecodableBytesGiveNoPictureAndALogLine) {
     EXPECT_EQ(WebpResources::GetSprite("missing"), nullptr);
 }
 
-// A level started again with its pictures still shown (a restart) gets those
-// pictures as they are; a file changed on disk since is decoded again, and
-// pictures nobody holds any more are not kept for it.
+// A level started again (a restart, or from the start screen) gets the
+// pictures last handed to it as they are; a file changed on disk since is
+// decoded again, and another level's start lets them go.
 TEST_F(WebpResourcesTest, ALevelStartedAgainShowsThePicturesItHoldsUnlessTheirFileChanged) {
     const auto a = assets / "Level/webp/a.webp", b = assets / "Level/webp/b.webp";
     WriteFile(a, MakeWebp(4, 3, 1, 2, 3));
@@ -95,10 +95,18 @@ TEST_F(WebpResourcesTest, ALevelStartedAgainShowsThePicturesItHoldsUnlessTheirFi
     EXPECT_EQ(a3->width, 5);
     EXPECT_EQ(b3, b1);
 
-    std::weak_ptr<const state::Picture> gone = b1;
+    // Kept when nobody else holds them (the start screen, between two starts
+    // of a level), until another level's pictures are asked for.
+    std::weak_ptr<const state::Picture> kept = b1;
     a1 = a2 = a3 = b1 = b2 = b3 = nullptr;
-    EXPECT_TRUE(gone.expired());
     auto [a4, b4] = WebpResources::LoadPair(a.string(), "a", b.string(), "b");
     ASSERT_TRUE(a4 && b4);
-    EXPECT_EQ(b4->pixels->RgbaAt(0, 0), (std::array<std::uint8_t, 4>{4, 5, 6, 255}));
+    EXPECT_EQ(b4, kept.lock());
+    a4 = b4 = nullptr;
+    const auto c = assets / "Level/webp/c.webp";
+    WriteFile(c, MakeWebp(4, 3, 1, 1, 1));
+    auto [c1, none] = WebpResources::LoadPair(c.string(), "c", "", "");
+    ASSERT_TRUE(c1);
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(kept.expired());
 }
