@@ -33,7 +33,7 @@ struct FontLibrary::Face {
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
     hb_font_t* hbFont = nullptr;
-    std::uint64_t lastUse = 0;  // frame of the last text drawn with it
+    std::uint64_t lastUse = 0;  // frame of the last text drawn with it; 0: none
 
     void ReleaseShaper() {
         if (hbFont) Text().hb.font_destroy(hbFont);
@@ -292,7 +292,6 @@ bool FontLibrary::OpenNext(Slot& slot) {
     while (slot.next < slot.chain.size()) {
         Face* f = OpenFace(slot.chain[slot.next++]);
         if (f && std::find(slot.faces.begin(), slot.faces.end(), f) == slot.faces.end()) {
-            f->lastUse = frame_;
             slot.faces.push_back(f);
             slot.at.push_back(slot.next - 1);
             return true;
@@ -420,9 +419,18 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
 }
 
 void FontLibrary::ReleaseIdle(std::uint64_t idleFrames) {
+    Release([&](const Face& f) { return frame_ - f.lastUse > idleFrames; });
+}
+
+void FontLibrary::ReleaseUndrawn() {
+    Release([](const Face& f) { return f.lastUse == 0; });
+}
+
+template <typename Idle>
+void FontLibrary::Release(Idle idle) {
     for (auto& [name, slot] : slots_) {
         size_t keep = slot.faces.size();
-        while (keep > 1 && frame_ - slot.faces[keep - 1]->lastUse > idleFrames) --keep;
+        while (keep > 1 && idle(*slot.faces[keep - 1])) --keep;
         if (keep == slot.faces.size()) continue;
         // The chain is tried again from the first face let go, in its order.
         slot.next = slot.at[keep];

@@ -76,6 +76,9 @@ public:
     // needs them. A face of a script's fallback holds its tables (a CJK one
     // over 2 MB) while texts are kept as textures anyway.
     void ReleaseIdle(std::uint64_t idleFrames);
+    // Closes the faces past each slot's first that no text was drawn with:
+    // those only searched for a character (a dump counting missing glyphs).
+    void ReleaseUndrawn();
 
 private:
     struct Face;
@@ -99,6 +102,9 @@ private:
     // The first face of the slot that draws cp, opening further ones; -1 if none.
     int FindFace(Slot& slot, char32_t cp);
     Face* OpenFace(const FaceSpec& want);
+    // Closes the faces past each slot's first that `idle` picks.
+    template <typename Idle>
+    void Release(Idle idle);
     std::string FindFontFile(const std::string& name);
     bool Provides(Face* face, char32_t cp);
 

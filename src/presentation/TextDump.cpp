@@ -109,8 +109,10 @@ void AddTextDump() {
                                    {"icons", icons}});
             }
         }
-        // A dump does not leave the font files it shaped with mapped.
+        // A dump does not leave the font files it shaped with mapped, nor
+        // the faces it opened to find glyphs no text is drawn with.
         platform::FontLibrary::Get().ReleaseShapers();
+        platform::FontLibrary::Get().ReleaseUndrawn();
     });
 }
 

@@ -290,16 +290,22 @@ TEST_F(TextRender, ASlotOpensTheFacesOfItsChainAsCharactersNeedThem) {
     EXPECT_EQ(FontLibrary::Get().FaceFor("ARLRDBD", U'\uD55C'), hangul);
 }
 
-// Faces past a slot's first that drew nothing for a while close, and open
+// Faces past a slot's first that drew nothing (for a while) close, and open
 // again in their places in the chain when a character needs them.
 TEST_F(TextRender, IdleFacesPastTheFirstCloseAndOpenAgainInTheirPlaces) {
     auto& lib = FontLibrary::Get();
     ASSERT_EQ(lib.openFaces(), 0);
     lib.SetFrame(1);
     ASSERT_TRUE(lib.Font("ARLRDBD", 0, 20));
+    // Only searched for a glyph (as a dump counting missing ones does).
     const int hangul = lib.FaceFor("ARLRDBD", U'\uD55C');
     ASSERT_GT(hangul, 0);
+    lib.ReleaseUndrawn();
+    EXPECT_EQ(lib.openFaces(), 1);
+    ASSERT_EQ(lib.FaceFor("ARLRDBD", U'\uD55C'), hangul);
     ASSERT_TRUE(lib.Font("ARLRDBD", hangul, 20));
+    lib.ReleaseUndrawn();
+    EXPECT_EQ(lib.openFaces(), hangul + 1);
     const int open = lib.openFaces();
     ASSERT_GT(open, 1);
     lib.SetFrame(100);
