@@ -401,8 +401,18 @@ std::pair<PicturePtr, PicturePtr> WebpResources::PendingPair::Take() {
 
 void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nameA, const std::string& pathB,
                                 const std::string& nameB) {
-    DropAhead();
     auto& slots = AheadSlots();
+    // Asked for again (a level left for the start screen and started again):
+    // the pair held or being decoded stays; a file changed since is caught
+    // when it is taken.
+    std::vector<std::pair<std::string, std::string>> want;
+    for (const auto& one : {std::pair{pathA, nameA}, std::pair{pathB, nameB}})
+        if (!one.first.empty()) want.push_back(one);
+    if (!want.empty() && want.size() == slots.size() &&
+        std::equal(want.begin(), want.end(), slots.begin(),
+                   [](const auto& w, const Ahead& a) { return w.first == a.path && w.second == a.name; }))
+        return;
+    DropAhead();
     for (const auto& [path, name] : {std::pair{pathA, nameA}, std::pair{pathB, nameB}}) {
         if (path.empty()) continue;
         // Into a lent texture as at a cold start: the level then starts
