@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unordered_set>
 
 #include "engine/Engine.h"
@@ -723,6 +726,13 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
         // The faces opened for another scene's texts (a language list's
         // scripts) are opened again if a text needs them.
         FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
+#ifdef __GLIBC__
+        // What the old scene freed lies in holes of the heap that stay
+        // resident, and the new scene does not fill them all: 4-6 MB of the
+        // peak in a long run. Giving them back costs 2-4 ms, once, under
+        // the transition's cover.
+        malloc_trim(0);
+#endif
     }
     FontLibrary::Get().SetFrame(frame_);
     SDL_Color c = ToSdl(clear);
