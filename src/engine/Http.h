@@ -1,10 +1,11 @@
 #pragma once
 // HTTP GET: on the desktop plain http:// over sockets of our own and libcurl's
 // multi interface for the rest (https, a proxy), loaded on first need; the
-// browser build: the browser's fetch, behind the same interface and results. Nothing runs in the background: the
-// frame loop calls HttpClient::Poll once per frame, which moves every transfer
-// on and completes the finished ones, so completion callbacks run on the main
-// thread. Several requests may be in flight at once. Main thread only.
+// browser build: the browser's fetch, behind the same interface and results.
+// Nothing runs in the background: the frame loop calls HttpClient::Poll once
+// per frame, which moves every transfer on and completes the finished ones,
+// so completion callbacks run on the main thread. Several requests may be in
+// flight at once. Main thread only.
 //
 // A request lives as long as someone holds its shared_ptr; dropping the last
 // one aborts the transfer (no callback). Redirects are followed, to http and

@@ -212,6 +212,7 @@ bool ResponseParser::HeadLine(std::string_view line) {
             return true;
         }
         headBytes_ = 0;
+        if (encoded_) contentLength_.reset();  // a transfer coding overrides any length
         framing_ = encoded_ ? (chunked_ ? Framing::Chunked : Framing::Close)
                    : contentLength_ ? Framing::Length
                                     : Framing::Close;
@@ -425,7 +426,7 @@ PlainTransfer::Step PlainTransfer::Connect() {
     // The next address, or the answer of the socket being connected.
     if (fd_ >= 0) {
         pollfd p{fd_, POLLOUT, 0};
-        if (::poll(&p, 1, 0) == 0) return Step::Running;
+        if (::poll(&p, 1, 0) <= 0) return Step::Running;
         int err = 0;
         socklen_t len = sizeof err;
         if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
@@ -461,7 +462,8 @@ PlainTransfer::Step PlainTransfer::Connect() {
 
 PlainTransfer::Step PlainTransfer::Receive() {
     char buf[64 * 1024];
-    for (;;) {
+    // A megabyte a frame at most: a fast peer must not hold the frame up.
+    for (int reads = 0; reads < 16; ++reads) {
         ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -485,6 +487,7 @@ PlainTransfer::Step PlainTransfer::Receive() {
         }
         if (n == 0) return Fail(CURLE_RECV_ERROR, "connection closed");  // End settles it first
     }
+    return Step::Running;
 }
 
 PlainTransfer::Step PlainTransfer::TooLarge() {
