@@ -420,6 +420,19 @@ TEST_F(HttpTest, AStalledBodyEndsTheRequest) {
     EXPECT_EQ(r->contentLength(), 10);
 }
 
+// A name that is no IP literal is looked up on a thread of its own ("127.1"
+// is one the resolver reads as a number, with no name server asked).
+TEST_F(HttpTest, AHostNameIsLookedUpBesideTheFrame) {
+    CannedServer server;
+    server.Answer("/ok", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    auto r = client_.Get("http://127.1:" + std::to_string(server.port()) + "/ok");
+    ASSERT_TRUE(Finish(r));
+    EXPECT_EQ(r->result(), CURLE_OK) << r->error();
+    EXPECT_EQ(r->text(), "ok");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("\r\nHost: 127.1:"), std::string::npos);
+}
+
 // Plain http never loads libcurl (each test runs in a process of its own);
 // https (and a redirect to it) does: the server hangs up on its handshake,
 // which only a TLS client reports so.
