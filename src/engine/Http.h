@@ -1,9 +1,11 @@
 #pragma once
-// HTTP GET on libcurl's multi interface (the browser build: the browser's
-// fetch, behind the same interface and results). Nothing runs in the background: the
-// frame loop calls HttpClient::Poll once per frame, which moves every transfer
-// on and completes the finished ones, so completion callbacks run on the main
-// thread. Several requests may be in flight at once. Main thread only.
+// HTTP GET: on the desktop plain http:// over sockets of our own and libcurl's
+// multi interface for the rest (https, a proxy), loaded on first need; the
+// browser build: the browser's fetch, behind the same interface and results.
+// Nothing runs in the background: the frame loop calls HttpClient::Poll once
+// per frame, which moves every transfer on and completes the finished ones,
+// so completion callbacks run on the main thread. Several requests may be in
+// flight at once. Main thread only.
 //
 // A request lives as long as someone holds its shared_ptr; dropping the last
 // one aborts the transfer (no callback). Redirects are followed, to http and
@@ -26,6 +28,9 @@
 namespace engine {
 
 class HttpClient;
+namespace desktop {
+class PlainTransfer;
+}
 
 // Limits of one transfer; 0 means none.
 struct HttpLimits {
@@ -95,6 +100,13 @@ private:
     HttpLimits limits_;  // kept while the request waits to start
     bool tooLarge_ = false;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<desktop::PlainTransfer> plain_;  // while our own client has it
+    // Where libcurl takes it up (it may come from a redirect), and the
+    // redirects it has left.
+    std::string curlUrl_;
+    long curlRedirects_ = 10;
+#endif
 };
 
 class HttpClient {
@@ -116,7 +128,7 @@ public:
     // Blocks up to `ms` milliseconds until a transfer has something to do (for
     // headless runs and tests that spin on Poll).
     void Wait(int ms);
-    std::size_t InFlight() const { return active_.size() + waiting_.size(); }
+    std::size_t InFlight() const { return active_.size() + waiting_.size() + plain_.size(); }
     void CancelAll();
 
 private:
@@ -124,6 +136,8 @@ private:
     void Detach(HttpRequest& request);
     // The desktop's requests made while libcurl was still loading.
     void Start(HttpRequest& request);
+    void StartCurl(HttpRequest& request, std::string url, long redirects);
+    void PollPlain();
     void StartWaiting();
     void Deliver(HttpRequest& request);
     // The completed requests' callbacks, at the end of Poll.
@@ -132,6 +146,7 @@ private:
     CURLM* multi_ = nullptr;
     std::unordered_map<CURL*, HttpRequest*> active_;
     std::vector<HttpRequest*> waiting_;
+    std::vector<HttpRequest*> plain_;  // the desktop's own http:// transfers
     std::vector<std::weak_ptr<HttpRequest>> completed_;
 };
 

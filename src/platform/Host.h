@@ -28,8 +28,8 @@ void PrepareDataFolder(const std::filesystem::path& data);
 bool OpenAddress(const std::string& url);
 
 // Starts opening the network library on another thread (the desktop build
-// loads it at run time; the browser links it): requests made meanwhile start
-// once it is there. Loading it beside the window's making would slow that
+// loads it at run time, and ahead only when a proxy takes plain http; the
+// browser links it): requests made meanwhile start once it is there. Loading it beside the window's making would slow that
 // down (it loads libraries itself), and beside the first frames it would
 // hold up each thread they start: it comes after the first frame is shown.
 void LoadLibrariesAhead();

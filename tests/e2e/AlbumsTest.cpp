@@ -153,6 +153,10 @@ TEST_F(AlbumsTest, APlayerPlaysTheFirstTwoPicturesOfACategoryAndFindsTheThirdUnl
     EXPECT_TRUE(play2["play"]["isStart"].get<bool>());
     EXPECT_EQ(play2["panels"], json::array());
     EXPECT_TRUE(Cached("pet_02"));
+    // Fetched over plain http: libcurl and the libraries it brings stay out.
+    const json& libraries = play2["memory"]["libraries"];
+    EXPECT_FALSE(libraries.empty());
+    for (const json& lib : libraries) EXPECT_EQ(lib.get<std::string>().find("libcurl"), std::string::npos) << lib;
 
     auto won2 = Dump("won2");
     EXPECT_EQ(Pref(won2, "Album_Pet_Index"), 3);

@@ -40,6 +40,8 @@ std::string BrokenLibraries(const HeadlessGame& run, const std::vector<Broken>& 
 }
 
 // Headless frames are not drawn, so no picture is read: pictures need a window.
+// libcurl is only loaded for https (plain http needs none): the content comes
+// over https here.
 TEST(RunTimeLibraries, WithoutNetworkSoundOrTextTheGamePlaysOn) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     for (const Broken& broken : kBroken) {
@@ -48,7 +50,10 @@ TEST(RunTimeLibraries, WithoutNetworkSoundOrTextTheGamePlaysOn) {
         HeadlessGame run("runtime_lib");
         std::vector<std::string> env = {BrokenLibraries(run, {broken}), "SDL_AUDIODRIVER=disk",
                                         "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()};
-        ASSERT_EQ(run.PlayText("wait 8\ndump played.json\n", {"--set", "headless_audio=1"}, env), 0) << run.Out();
+        ASSERT_EQ(run.PlayText("wait 8\ndump played.json\n",
+                               {"--set", "headless_audio=1", "--content-url", "https://127.0.0.1:9/"}, env),
+                  0)
+            << run.Out();
         std::string log = run.Log();
         EXPECT_NE(log.find(std::string(broken.logged) + (run.dir() / "lib" / broken.soname).string()),
                   std::string::npos)
@@ -76,7 +81,7 @@ TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
     ASSERT_TRUE(xvfb.Start());
     xvfb.UseForSdl();
     HeadlessGame run("runtime_lib_window");
-    ASSERT_EQ(run.PlayWindowed({"--frames", "60", "--content-url", "http://127.0.0.1:9/"},
+    ASSERT_EQ(run.PlayWindowed({"--frames", "60", "--content-url", "https://127.0.0.1:9/"},
                                {BrokenLibraries(run, kBroken), "SDL_AUDIODRIVER=disk",
                                 "SDL_DISKAUDIOFILE=" + (run.dir() / "out.raw").string()}),
               0)

@@ -1,5 +1,7 @@
 #include "engine/Http.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/desktop/Curl.h"
+#include "engine/desktop/PlainHttp.h"
 
 namespace engine {
 namespace {
@@ -108,6 +111,10 @@ HttpClient::~HttpClient() {
         r->client_ = nullptr;
         r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
     }
+    for (HttpRequest* r : std::vector(plain_)) {
+        Detach(*r);
+        r->Complete(CURLE_ABORTED_BY_CALLBACK, "Request aborted");
+    }
     while (!active_.empty()) {
         HttpRequest* r = active_.begin()->second;
         Detach(*r);
@@ -119,21 +126,40 @@ HttpClient::~HttpClient() {
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
     auto r = std::make_shared<HttpRequest>(HttpRequest::Key{}, url);
     r->limits_ = limits;
-    // libcurl still loading on another thread: the request starts at the
-    // first Poll that finds it there, instead of the frame waiting for it.
-    if (desktop::CurlLoading()) {
+    r->maxBodyBytes_ = limits.maxBodyBytes;
+    auto parts = desktop::ParseHttpUrl(url);
+    if (parts && !parts->https && !desktop::ProxiedHttp(parts->host)) {
+        r->plain_ = std::make_unique<desktop::PlainTransfer>(url, limits, r->body_);
         r->client_ = this;
-        waiting_.push_back(r.get());
-        return r;
+        plain_.push_back(r.get());
+    } else if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
+        StartCurl(*r, url, 10);
+    } else {
+        // A redirect must not reach local files either: nothing but the web.
+        r->Complete(CURLE_UNSUPPORTED_PROTOCOL, "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported");
+        Deliver(*r);
     }
-    Start(*r);
     return r;
+}
+
+void HttpClient::StartCurl(HttpRequest& r, std::string url, long redirects) {
+    r.curlUrl_ = std::move(url);
+    r.curlRedirects_ = redirects;
+    // libcurl is loaded on another thread: the request starts at the first
+    // Poll that finds it there, instead of the frame waiting for it.
+    if (!desktop::CurlLoading()) desktop::LoadCurlAhead();
+    if (desktop::CurlLoading()) {
+        r.client_ = this;
+        waiting_.push_back(&r);
+        return;
+    }
+    Start(r);
 }
 
 void HttpClient::Start(HttpRequest& request) {
     HttpRequest* r = &request;
     const HttpLimits& limits = r->limits_;
-    const std::string& url = r->url();
+    const std::string& url = r->curlUrl_;
     const desktop::CurlApi* curl = Network();
     if (curl && !multi_) {
         multi_ = curl->multi_init();
@@ -156,7 +182,7 @@ void HttpClient::Start(HttpRequest& request) {
     set(e, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
     set(e, CURLOPT_HEADERDATA, r);
     set(e, CURLOPT_FOLLOWLOCATION, 1L);
-    set(e, CURLOPT_MAXREDIRS, 10L);
+    set(e, CURLOPT_MAXREDIRS, r->curlRedirects_);
     // URLs come from the content server; a redirect must not reach local files.
     set(e, CURLOPT_PROTOCOLS_STR, "http,https");
     set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -166,7 +192,6 @@ void HttpClient::Start(HttpRequest& request) {
         set(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
         set(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     }
-    r->maxBodyBytes_ = limits.maxBodyBytes;
 
     CURLMcode mc = curl->multi_add_handle(multi_, e);
     if (mc != CURLM_OK) {
@@ -180,6 +205,12 @@ void HttpClient::Start(HttpRequest& request) {
 
 void HttpClient::Detach(HttpRequest& r) {
     if (r.client_ != this) return;
+    if (r.plain_) {
+        plain_.erase(std::find(plain_.begin(), plain_.end(), &r));
+        r.plain_.reset();
+        r.client_ = nullptr;
+        return;
+    }
     if (auto it = std::find(waiting_.begin(), waiting_.end(), &r); it != waiting_.end()) {
         waiting_.erase(it);
         r.client_ = nullptr;
@@ -201,7 +232,33 @@ void HttpClient::StartWaiting() {
     }
 }
 
+void HttpClient::PollPlain() {
+    for (HttpRequest* r : std::vector(plain_)) {
+        desktop::PlainTransfer& t = *r->plain_;
+        auto step = t.Advance();
+        r->statusLine_ = t.statusLine();
+        r->contentLength_ = t.contentLength();
+        if (step == desktop::PlainTransfer::Step::Running) continue;
+        CURLcode code = step == desktop::PlainTransfer::Step::Done ? CURLE_OK : t.failure();
+        std::string error = t.error(), next = t.url();
+        long redirects = t.redirectsLeft();
+        r->responseCode_ = t.status();
+        r->tooLarge_ = t.tooLarge();
+        Detach(*r);
+        if (step == desktop::PlainTransfer::Step::ToCurl) {
+            // A redirect to https: libcurl goes on from there.
+            r->statusLine_.clear();
+            r->contentLength_.reset();
+            StartCurl(*r, next, redirects);
+            continue;
+        }
+        r->Complete(code, error);
+        Deliver(*r);
+    }
+}
+
 void HttpClient::Poll() {
+    if (!plain_.empty()) PollPlain();
     if (!waiting_.empty() && !desktop::CurlLoading()) StartWaiting();
     if (multi_ && !active_.empty()) {
         const desktop::CurlApi* curl = Curl();
@@ -232,13 +289,27 @@ void HttpClient::Wait(int ms) {
         Curl();
         return;
     }
-    if (!multi_) return;
-    if (active_.empty() || !completed_.empty()) return;
-    Curl()->multi_poll(multi_, nullptr, 0, ms, nullptr);
+    if (!completed_.empty()) return;
+    std::vector<pollfd> fds;
+    for (HttpRequest* r : plain_) {
+        if (pollfd p = r->plain_->Interest(); p.fd >= 0) fds.push_back(p);
+        ms = std::min(ms, r->plain_->MillisecondsToDeadline());
+    }
+    if (multi_ && !active_.empty()) {
+        std::vector<curl_waitfd> extra;
+        for (const pollfd& p : fds)
+            extra.push_back({p.fd, short(((p.events & POLLIN) ? CURL_WAIT_POLLIN : 0) |
+                                         ((p.events & POLLOUT) ? CURL_WAIT_POLLOUT : 0)),
+                             0});
+        Curl()->multi_poll(multi_, extra.data(), unsigned(extra.size()), ms, nullptr);
+    } else if (!fds.empty()) {
+        ::poll(fds.data(), fds.size(), ms);
+    }
 }
 
 void HttpClient::CancelAll() {
     std::vector<HttpRequest*> all(waiting_.begin(), waiting_.end());
+    all.insert(all.end(), plain_.begin(), plain_.end());
     for (auto& [easy, r] : active_) all.push_back(r);
     for (HttpRequest* r : all) r->Abort();
 }

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/desktop/Curl.h"
+#include "engine/desktop/PlainHttp.h"
 
 extern char** environ;
 
@@ -53,9 +54,15 @@ bool OpenAddress(const std::string& url) {
     return true;
 }
 
-void LoadLibrariesAhead() { engine::desktop::LoadCurlAhead(); }
+// libcurl is needed ahead only when a proxy takes plain http (any host: the
+// empty name); https loads it on first need.
+void LoadLibrariesAhead() {
+    if (engine::desktop::ProxiedHttp("")) engine::desktop::LoadCurlAhead();
+}
 
-void HoldLibraries() { engine::desktop::HoldCurl(); }
+void HoldLibraries() {
+    if (engine::desktop::ProxiedHttp("")) engine::desktop::HoldCurl();
+}
 
 void FinishLibrariesAhead() { engine::desktop::FinishCurl(); }
 
