@@ -29,9 +29,10 @@ bool OpenAddress(const std::string& url);
 
 // Starts opening the network library on another thread (the desktop build
 // loads it at run time, and ahead only when a proxy takes plain http; the
-// browser links it): requests made meanwhile start once it is there. Loading it beside the window's making would slow that
-// down (it loads libraries itself), and beside the first frames it would
-// hold up each thread they start: it comes after the first frame is shown.
+// browser links it): requests made meanwhile start once it is there.
+// Loading it beside the window's making would slow that down (it loads
+// libraries itself), and beside the first frames it would hold up each
+// thread they start: it comes after the first frame is shown.
 void LoadLibrariesAhead();
 // From now until LoadLibrariesAhead, requests wait instead of loading the
 // network library on the main thread.

@@ -158,9 +158,10 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     engine::startup::Mark("renderer");
     // Headless runs stay silent unless asked; then the mixer opens on the
     // driver SDL picks (SDL_AUDIODRIVER=disk writes the output to a file).
-    // A window's device opens and the network library loads on threads of
-    // their own once the first frame is shown (Render): before it, the
-    // loader's lock they hold would hold up each thread the first scene starts.
+    // A window's device opens (and the network library loads, when a proxy
+    // needs it) on threads of their own once the first frame is shown
+    // (Render): before it, the loader's lock they hold would hold up each
+    // thread the first scene starts.
     if (!headless) {
         host::HoldLibraries();
         p->audioTried_ = true;

@@ -167,9 +167,8 @@ TEST_F(HttpTest, GetDeliversBodyAndLength) {
     EXPECT_EQ(r.use_count(), 1);
 }
 
-// A window loads libcurl on another thread: requests made meanwhile wait for
-// it without holding the frame up, then run as any other; one aborted or
-// dropped while waiting never goes out.
+// While libcurl loads on another thread, plain http requests go on without
+// it; one aborted or dropped before it went out never reaches the server.
 TEST_F(HttpTest, RequestsMadeWhileTheLibraryLoadsStartOnceItIsThere) {
     server_.SetRoute("/a", Route{200, "first"});
     engine::desktop::LoadCurlAhead();

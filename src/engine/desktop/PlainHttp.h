@@ -1,9 +1,10 @@
 #pragma once
 // Plain http:// GETs over our own non-blocking sockets, instead of libcurl's
 // multi interface: the content server speaks plain HTTP, and libcurl with the
-// TLS, Kerberos and LDAP stack it pulls in costs about 9 MB of resident memory
-// once loaded; so it is loaded only for what this does not do (https, a proxy). One connection per request
-// ("Connection: close"); advanced by the frame loop's Poll, never blocking.
+// TLS, Kerberos and LDAP stack it pulls in costs about 9 MB of resident
+// memory once loaded; so it is loaded only for what this does not do (https,
+// a proxy). One connection per request ("Connection: close"); advanced by
+// the frame loop's Poll, never blocking.
 #include <curl/curl.h>
 #include <poll.h>
 
