@@ -66,7 +66,7 @@ s="$work/play.txt"
     # Now and then the time runs out first.
     if [ $((lv % 25)) -eq 5 ]; then printf 'wait 91\npress TimeoutPanel/Restart\nwait 1\nadvert close\nwait 0.5\n'; fi
     printf 'tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 5\n'
-    [ $((lv % 10)) -eq 0 ] && printf 'dump mem_%d.json\n' "$lv"
+    [ $((lv % 10)) -eq 0 ] && printf "dump mem_%d.json memory\n" "$lv"
     printf 'advert close\nwait 0.3\npress SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n'
   done
   printf 'quit\n'

@@ -7,6 +7,7 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,8 @@ struct CommandDef {
 };
 
 using Action = ScriptRunner::Action;
+
+std::map<std::string, ScriptRunner::DumpProvider>& Providers();
 
 std::string NeedArgs(const ScriptLine& l, size_t n) {
     if (l.args.size() != n)
@@ -253,12 +256,15 @@ std::map<std::string, CommandDef>& Commands() {
                                             else store.SetString(key, value);
                                         }, 0});
                      }};
-        c["dump"] = {[](const ScriptLine& l) { return NeedArgs(l, 1); },
+        c["dump"] = {[](const ScriptLine& l) { return l.args.empty() ? NeedArgs(l, 1) : ""; },
                      [](ScriptRunner& r, const ScriptLine& l, std::vector<Action>& out) {
                          std::string path = l.args[0];
+                         std::vector<std::string> parts(l.args.begin() + 1, l.args.end());
                          ScriptRunner* runner = &r;
-                         out.push_back({[runner, path] {
-                                            if (!runner->WriteDump(path)) runner->Fail("dump: cannot write " + path);
+                         out.push_back({[runner, path, parts] {
+                                            for (const std::string& part : parts)
+                                                if (!Providers().count(part)) return runner->Fail("dump: no part " + part);
+                                            if (!runner->WriteDump(path, parts)) runner->Fail("dump: cannot write " + path);
                                         }, 0});
                      }};
         c["quit"] = {[](const ScriptLine& l) { return NeedArgs(l, 0); },
@@ -439,15 +445,16 @@ void ScriptRunner::RunAll() {
     }
 }
 
-nlohmann::json ScriptRunner::Dump() const {
+nlohmann::json ScriptRunner::Dump(const std::vector<std::string>& parts) const {
     nlohmann::json j;
     j["scene"] = engine_.activeSceneName();
     j["frame"] = engine_.time.frameCount;
     j["time"] = engine_.time.time;
     j["localTime"] = LocalClock::Get().Now().Format("yyyy/MM/dd HH:mm:ss");
     j["panels"] = nlohmann::json::array();
-    for (auto& [name, provider] : Providers()) provider(j);
-    j["prefs"] = PreferenceStore::Default().ToJson();
+    for (auto& [name, provider] : Providers())
+        if (parts.empty() || std::find(parts.begin(), parts.end(), name) != parts.end()) provider(j);
+    if (parts.empty()) j["prefs"] = PreferenceStore::Default().ToJson();
 #ifdef __EMSCRIPTEN__
     // The browser's heap: its whole size, and the part handed out so far.
     j["process"]["residentKB"] = emscripten_get_heap_size() / 1024;
@@ -477,11 +484,11 @@ nlohmann::json ScriptRunner::Dump() const {
     return j;
 }
 
-bool ScriptRunner::WriteDump(const std::string& path) const {
+bool ScriptRunner::WriteDump(const std::string& path, const std::vector<std::string>& parts) const {
     std::ofstream out(path);
     if (!out) return false;
     // Stored text may hold any bytes; the dump must still be JSON.
-    out << Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out << Dump(parts).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.flush();
     return bool(out);
 }

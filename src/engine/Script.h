@@ -50,9 +50,11 @@ public:
     void RunAll();
 
     Engine& engine() { return engine_; }
-    nlohmann::json Dump() const;
+    // Every part, or only those named (and the scene, the clock and the
+    // process's memory): a memory reading that does not shape every text.
+    nlohmann::json Dump(const std::vector<std::string>& parts = {}) const;
     // False when the file could not be written (the caller reports it).
-    bool WriteDump(const std::string& path) const;
+    bool WriteDump(const std::string& path, const std::vector<std::string>& parts = {}) const;
 
     // One headless frame, held back while HTTP requests are out (see .cpp).
     static void StepPaced(Engine& engine);

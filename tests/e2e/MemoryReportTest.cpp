@@ -75,7 +75,8 @@ TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
         script += "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n";
         script += "dump level_" + std::to_string(lv) + ".json\n";
         script += "press SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n";
-        script += "dump next_" + std::to_string(lv) + ".json\n";
+        // Only the memory part: a reading that does not shape every text.
+        script += "dump next_" + std::to_string(lv) + ".json memory\n";
     }
     ASSERT_EQ(run.PlayText(script + "quit\n"), 0) << run.Out();
     const int picture = 921 * 614 * 4 / 1024;  // KB
@@ -92,7 +93,15 @@ TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
             EXPECT_LE(m.value("pictureTexturesKB", 1 << 30), 4 * picture + 4);
             EXPECT_EQ(m.value("decodedPixelsBlocks", 0), 0);  // absent until a first one
         }
+        json next = run.Dump("next_" + std::to_string(lv));
+        EXPECT_FALSE(next.contains("texts"));
+        EXPECT_FALSE(next.contains("prefs"));
+        EXPECT_GT(next["process"].value("peakResidentKB", 0), 0);
+        EXPECT_TRUE(run.Dump("level_" + std::to_string(lv)).contains("texts"));
     }
+    HeadlessGame wrong("memory_dump_part");
+    EXPECT_NE(wrong.PlayText("dump d.json nosuch\nquit\n"), 0);
+    EXPECT_NE(wrong.Out().find("dump: no part nosuch"), std::string::npos) << wrong.Out();
 }
 
 TEST(MemoryReport, AScenePlayedLeavesNoSpritesOfTheSceneBeforeIt) {
