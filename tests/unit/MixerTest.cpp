@@ -242,6 +242,28 @@ TEST_F(MixerTest, LoopedMusicPlaysOnWithoutGapsUntilHalted) {
     EXPECT_EQ(CountLevel(heard, stop, stop + kBlock, 0), kBlock / 2);
 }
 
+// What is written into the file's second half after the load is what plays:
+// the track is read as it plays, not held converted.
+TEST_F(MixerTest, MusicIsReadFromItsFileAsItPlays) {
+    const long frames = 8820;  // 0.2 s
+    std::string bytes = WavBytes({}, 10000, frames);
+    fs::path p = Write("music.wav", bytes);
+    music = mix->LoadMUS(p.c_str());
+    ASSERT_NE(music, nullptr) << SDL_GetError();
+    {
+        std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+        std::string later = WavBytes({}, 2000, frames);
+        f.seekp(long(bytes.size()) - frames);
+        f.write(later.data() + later.size() - frames, frames);
+    }
+    std::uint64_t start = Locked([&] { ASSERT_EQ(mix->PlayMusic(music, 1), 0); });
+    ASSERT_TRUE(WaitUntil([&] { return mix->PlayingMusic() == 0; }));
+    std::vector<short> heard = HeardPast(mixed);
+    const std::uint64_t half = frames / 2 * 4;  // bytes
+    EXPECT_EQ(CountLevel(heard, start, start + half, 10000, 2), half / 2);
+    EXPECT_EQ(CountLevel(heard, start + half, start + 2 * half, 2000, 2), half / 2);
+}
+
 TEST_F(MixerTest, OtherFilesAreRefusedWithTheReason) {
     const std::string good = WavBytes({}, 100, 4410);
     struct Case {
