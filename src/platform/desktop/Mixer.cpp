@@ -1,8 +1,8 @@
 // The desktop build mixes its sound itself over SDL's audio device instead of
 // loading SDL_mixer: Debian's build of that library links a dozen codec
-// libraries (MIDI, MP3, Ogg, FLAC, Opus, ...) that hold about 4.4 MB of
-// resident memory, and the game ships PCM WAV only. The functions follow
-// SDL_mixer's as the audio device uses them; the browser build links SDL_mixer.
+// libraries (MIDI, MP3, Ogg, FLAC, Opus, ...), 2.2 MB resident in a window
+// run, and the game ships PCM WAV only. The functions follow SDL_mixer's as
+// the audio device uses them; the browser build links SDL_mixer.
 #include "platform/Mixer.h"
 
 #include <SDL2/SDL.h>
@@ -45,7 +45,7 @@ struct Channel {
     int volume = MIX_MAX_VOLUME;
 };
 
-// Written on the main thread with the device locked; the callback reads it.
+// Changed with the device locked (once open); the callback reads it.
 struct State {
     int opens = 0;
     SDL_AudioDeviceID device = 0;
