@@ -76,8 +76,8 @@ TEST(RunTimeLibraries, WithoutNetworkOrTextTheGamePlaysOnWithSound) {
 
 // In a window the network and text libraries load (and the audio device
 // opens) on other threads while the first frames are made, and pictures are
-// read; without any of them the window opens and the game runs all the same. Its sprites (PNGs of the
-// common kind) are read without SDL_image.
+// read; without any of them the window opens and the game runs all the same.
+// Its sprites (PNGs of the common kind) are read without SDL_image.
 TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
