@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
+  # libsdl2-mixer-dev for its header only: the desktop build mixes its sound
+  # itself, and the browser build compiles SDL_mixer from source.
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev librsvg2-dev libwebp-dev libpng-dev
   libsqlite3-dev libcurl4-openssl-dev libzip-dev libdeflate-dev nettle-dev

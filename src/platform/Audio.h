@@ -1,7 +1,7 @@
 #pragma once
 // Sound output: one looping music channel and overlapping one-shot effects,
-// through SDL_mixer. Without an audio device (headless runs, CI) or the
-// library every call still succeeds: it is logged and nothing is heard. Clips
+// through the mixer of platform/Mixer.h. Without an audio device (headless
+// runs, CI) every call still succeeds: it is logged and nothing is heard. Clips
 // are resource paths under the assets root ("Audio/click" finds
 // Audio/click.wav).
 #include <atomic>

@@ -1,7 +1,8 @@
 #pragma once
-// The functions of SDL_mixer the audio device calls. The desktop build opens
-// the library (and its thirty decoder libraries) at run time, ahead of need
-// on another thread; the browser build links it and calls it directly.
+// The functions of SDL_mixer the audio device calls. The desktop build fills
+// the table with a WAV mixer of its own over SDL's audio (desktop/Mixer.cpp),
+// whose types come from SDL_mixer's header; the browser build links SDL_mixer
+// and calls it directly.
 #include <SDL2/SDL_mixer.h>
 
 #include <string>
@@ -27,8 +28,8 @@ struct MixerApi {
     decltype(&Mix_VolumeMusic) VolumeMusic;
 };
 
-// The library's functions, loaded once; null when it cannot be loaded, with
-// the reason in `why` (when given).
+// The mixer's functions; null when they cannot be had, with the reason in
+// `why` (when given).
 const MixerApi* Mixer(std::string* why = nullptr);
 
 }  // namespace platform

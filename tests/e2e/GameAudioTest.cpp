@@ -123,6 +123,7 @@ TEST_F(GameAudioTest, MusicPlaysOnTheStartScreenAndCarriesOnIntoTheGame) {
     EXPECT_EQ(start["audio"]["music"], "Audio/bgm1");
     EXPECT_TRUE(start["audio"]["musicPlaying"].get<bool>());
     EXPECT_GT(testsupport::Peak(samples, At(start), At(heard)), 1000) << "the start screen is silent";
+    EXPECT_FALSE(testsupport::LibraryMapped(start, "libSDL2_mixer")) << "mixed through SDL_mixer";
     // One music start for the whole run: the scene change did not restart it.
     EXPECT_TRUE(won["scene"].get<std::string>().rfind("Game_", 0) == 0) << won["scene"];
     EXPECT_TRUE(won["audio"]["musicPlaying"].get<bool>());
@@ -202,7 +203,7 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     // The loading screen on the script's clock, then a second of the start
     // screen at the wall clock's pace: on the real clock alone, a loaded
     // machine could end the run before the start screen's music began.
-    std::ofstream(run.dir() / "window.txt") << "wait 4\nlisten 1\nquit\n";
+    std::ofstream(run.dir() / "window.txt") << "wait 4\nlisten 1\ndump window.json\nquit\n";
     ASSERT_EQ(run.PlayWindowed({"--script", (run.dir() / "window.txt").string()},
                                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out.string()}),
               0)
@@ -211,6 +212,7 @@ TEST_F(GameAudioTest, TheGameInAWindowPlaysItsMusic) {
     std::vector<short> heard = testsupport::ReadSamples16(out);
     EXPECT_GT(heard.size(), size_t(rate * channels / 2)) << "less than half a second written";
     EXPECT_GT(testsupport::Peak(heard, 0, heard.size()), 1000) << "the window run is silent\n" << run.Out();
+    EXPECT_FALSE(testsupport::LibraryMapped(run.Dump("window"), "libSDL2_mixer")) << run.Out();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The libraries the game opens at run time (network, sound, PNG and JPEG,
-// text) made unloadable: an unreadable file of the same name found first on the
+// The libraries the game opens at run time (network, PNG and JPEG, text)
+// made unloadable: an unreadable file of the same name found first on the
 // library path. The game says which and why, and plays on without that
 // service, headless and in a window.
 #include <gtest/gtest.h>
@@ -24,25 +24,27 @@ struct Broken {
 
 const std::vector<Broken> kBroken = {
     {"libcurl.so.4", "http: libcurl cannot be loaded, playing without network: "},
-    {"libSDL2_mixer-2.0.so.0", "audio: SDL_mixer cannot be loaded, playing silently: "},
     {"libSDL2_image-2.0.so.0", "image: SDL_image cannot be loaded, JPEG and uncommon PNG pictures cannot be read: "},
     {"libSDL2_ttf-2.0.so.0", "text: the text libraries cannot be loaded, texts are not drawn: "},
     {"libfribidi.so.0", "text: the text libraries cannot be loaded, texts are not drawn: "},
 };
 const char* const kImages = "libSDL2_image-2.0.so.0";
+// Sound is mixed without SDL_mixer: it is broken in every run, and sound plays.
+const char* const kMixer = "libSDL2_mixer-2.0.so.0";
 
-// A folder of empty files named after `libs`, for LD_LIBRARY_PATH.
+// A folder of empty files named after `libs` and SDL_mixer, for LD_LIBRARY_PATH.
 std::string BrokenLibraries(const HeadlessGame& run, const std::vector<Broken>& libs) {
     fs::path dir = run.dir() / "lib";
     fs::create_directories(dir);
     for (const Broken& b : libs) std::ofstream(dir / b.soname);
+    std::ofstream(dir / kMixer);
     return "LD_LIBRARY_PATH=" + dir.string();
 }
 
 // Headless frames are not drawn, so no picture is read: pictures need a window.
 // libcurl is only loaded for https (plain http needs none): the content comes
 // over https here.
-TEST(RunTimeLibraries, WithoutNetworkSoundOrTextTheGamePlaysOn) {
+TEST(RunTimeLibraries, WithoutNetworkOrTextTheGamePlaysOnWithSound) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     for (const Broken& broken : kBroken) {
         if (broken.soname == std::string(kImages)) continue;
@@ -65,15 +67,17 @@ TEST(RunTimeLibraries, WithoutNetworkSoundOrTextTheGamePlaysOn) {
         // The loading screen gave way to the first level.
         nlohmann::json played = run.Dump("played");
         EXPECT_EQ(played["scene"], "Game_1") << played.dump();
-        // Sound needs its library only: the disk device opens without the others.
-        EXPECT_EQ(played["audio"]["open"], broken.soname != std::string("libSDL2_mixer-2.0.so.0"));
+        // The disk device opens without any of them.
+        EXPECT_EQ(played["audio"]["open"], true);
+        EXPECT_GT(played["audio"]["mixedBytes"].get<double>(), 0);
+        EXPECT_FALSE(testsupport::LibraryMapped(played, "libSDL2_mixer"));
     }
 }
 
-// In a window the network, sound and text libraries load on other threads
-// while the first frames are made, and pictures are read; without any of them
-// the window opens and the game runs all the same. Its sprites (PNGs of the
-// common kind) are read without SDL_image.
+// In a window the network and text libraries load (and the audio device
+// opens) on other threads while the first frames are made, and pictures are
+// read; without any of them the window opens and the game runs all the same.
+// Its sprites (PNGs of the common kind) are read without SDL_image.
 TEST(RunTimeLibraries, AWindowOpensWithoutAnyOfThem) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "content not built";
     if (testsupport::XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";

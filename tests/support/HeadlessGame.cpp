@@ -1,5 +1,6 @@
 #include "support/HeadlessGame.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -101,6 +102,15 @@ int DumpedPref(const nlohmann::json& dump, const std::string& key, int fallback)
     if (!dump.is_object() || !dump.contains("prefs") || !dump["prefs"].contains(key)) return fallback;
     const auto& v = dump["prefs"][key]["value"];
     return v.is_number_integer() ? v.get<int>() : fallback;
+}
+
+bool LibraryMapped(const nlohmann::json& dump, const std::string& prefix) {
+    nlohmann::json libraries = dump.contains("memory") ? dump["memory"].value("libraries", nlohmann::json::array())
+                                                       : nlohmann::json::array();
+    EXPECT_FALSE(libraries.empty()) << "the dump lists no libraries";
+    for (const nlohmann::json& lib : libraries)
+        if (lib.get<std::string>().rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 std::vector<short> ReadSamples16(const fs::path& file) {

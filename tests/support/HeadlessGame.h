@@ -47,6 +47,10 @@ private:
 // A preference's integer value in a dump; `fallback` when the key is absent.
 int DumpedPref(const nlohmann::json& dump, const std::string& key, int fallback = -1);
 
+// Whether a dump's mapped libraries hold one whose file name starts with
+// `prefix`; fails the test when the dump lists none.
+bool LibraryMapped(const nlohmann::json& dump, const std::string& prefix);
+
 // Signed 16-bit samples of a raw audio file (SDL's disk driver output).
 std::vector<short> ReadSamples16(const std::filesystem::path& file);
 // The largest magnitude among samples [from, to) (clamped to the buffer).
