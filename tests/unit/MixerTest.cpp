@@ -108,10 +108,15 @@ protected:
         for (int i = 0; i < 2000 && !done(); ++i) SDL_Delay(5);
         return done();
     }
-    // What the device wrote, once output byte `at` and a block after it are written.
+    // What the device wrote, once output byte `at` and two blocks after it
+    // are in its file (the driver writes through a buffer, after mixing).
     std::vector<short> HeardPast(std::uint64_t at) {
-        EXPECT_TRUE(WaitUntil([&] { return mixed >= at + 3 * kBlock; })) << "the device stopped";
-        return testsupport::ReadSamples16(dir / "out.raw");
+        const fs::path out = dir / "out.raw";
+        EXPECT_TRUE(WaitUntil([&] {
+            std::error_code ec;
+            return fs::file_size(out, ec) >= at + 2 * kBlock && !ec;
+        })) << "the device stopped";
+        return testsupport::ReadSamples16(out);
     }
     // How many samples of [from, to) bytes are `level` (within `slack`).
     static size_t CountLevel(const std::vector<short>& s, std::uint64_t from, std::uint64_t to, int level, int slack = 0) {
