@@ -7,11 +7,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,21 +104,32 @@ protected:
         change();
         std::uint64_t at = mixed;
         SDL_UnlockAudio();
+        if (!firstSound) firstSound = at;
         return at;
     }
     static bool WaitUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 2000 && !done(); ++i) SDL_Delay(5);
         return done();
     }
-    // What the device wrote, once output byte `at` and two blocks after it
-    // are in its file (the driver writes through a buffer, after mixing).
+    // What the device wrote, by output byte, once byte `at` and two blocks
+    // after it are in its file (the driver writes through a buffer, after
+    // mixing). Blocks it wrote while still paused, before the first mix,
+    // are silence the mixed count does not hold: found by where the test's
+    // first sound begins, and cut.
     std::vector<short> HeardPast(std::uint64_t at) {
         const fs::path out = dir / "out.raw";
         EXPECT_TRUE(WaitUntil([&] {
             std::error_code ec;
-            return fs::file_size(out, ec) >= at + 2 * kBlock && !ec;
+            return fs::file_size(out, ec) >= at + 4 * kBlock && !ec;
         })) << "the device stopped";
-        return testsupport::ReadSamples16(out);
+        std::vector<short> heard = testsupport::ReadSamples16(out);
+        auto onset = std::find_if(heard.begin(), heard.end(), [](short v) { return v != 0; });
+        if (firstSound && onset != heard.end()) {
+            std::int64_t lead = std::int64_t(onset - heard.begin()) * 2 - std::int64_t(*firstSound);
+            std::int64_t blocks = (lead + std::int64_t(kBlock) / 2) / std::int64_t(kBlock);
+            if (blocks > 0) heard.erase(heard.begin(), heard.begin() + blocks * std::int64_t(kBlock) / 2);
+        }
+        return heard;
     }
     // How many samples of [from, to) bytes are `level` (within `slack`).
     static size_t CountLevel(const std::vector<short>& s, std::uint64_t from, std::uint64_t to, int level, int slack = 0) {
@@ -128,6 +141,7 @@ protected:
     fs::path dir;
     const platform::MixerApi* mix = nullptr;
     std::atomic<std::uint64_t> mixed = 0;
+    std::optional<std::uint64_t> firstSound;  // output byte of the test's first sound
     std::vector<Mix_Chunk*> chunks;
     Mix_Music* music = nullptr;
 };
