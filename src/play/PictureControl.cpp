@@ -16,6 +16,7 @@
 #include "play/Difference.h"
 #include "play/Timeline.h"
 #include "state/AssetsReader.h"
+#include "state/WebpResources.h"
 #include "state/GameCommon.h"
 #include "state/GameData.h"
 #include "state/GameSettings.h"
@@ -185,6 +186,14 @@ void PictureControl::ReadLevel(const std::string& id, int needRows) {
     if (!picSource1 || !picSource2) engine::LogError("Level " + id + ": a picture is missing; its differences still count");
 }
 
+void PictureControl::OnDestroy() {
+    // Left midway for the start screen, whose play button starts this level
+    // again with the pictures kept for it: the next level's pair, decoded
+    // ahead, would be held beside them there, and is decoded again while
+    // this one is played.
+    if (!isAlbumMode && !isSpecialLevel && !isPassLevel()) state::WebpResources::DropAhead();
+}
+
 void PictureControl::ReadData() {
     ReadLevel(state::AssetsReader::GetName(level), state::AssetsReader::kNormalDifferences);
     // The next level's pictures decode while this one is played, begun once
@@ -246,6 +255,8 @@ void PictureControl::CountLevelPassed() {
 
 void PictureControl::Judgement() {
     if (foundCount < difCount) return;
+    // Won: no restart takes these pictures again.
+    state::WebpResources::ForgetHanded();
     // A special level is played after its normal level was already won and
     // checked; checking that level again would report an honest player as
     // short of passes.

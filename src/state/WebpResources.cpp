@@ -437,6 +437,8 @@ void WebpResources::WaitAhead() {
     for (auto& slot : AheadSlots()) slot.result.wait();
 }
 
+void WebpResources::ForgetHanded() { HandedPictures().clear(); }
+
 void WebpResources::DropAhead() {
     // A decode dropped still ends first, so that it holds up no later one,
     // and its picture goes here.

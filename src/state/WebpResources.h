@@ -112,6 +112,9 @@ public:
     // Waits for the pair being decoded ahead (benchmarks, tests) or drops it.
     static void WaitAhead();
     static void DropAhead();
+    // The pictures last handed to a level are kept for it to start again
+    // (see StartPair); a level won is not, and they go with its scene.
+    static void ForgetHanded();
 
     // Decode, logging or not, for a draw at `drawn` (as GetSprite), into
     // `loan`'s memory when it fits the picture (an opaque one of the size
