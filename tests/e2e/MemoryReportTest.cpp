@@ -163,3 +163,27 @@ TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseOnceTheGameIsBack) {
     EXPECT_EQ(memory("game_2").value("fontFaces", -1), before);
     EXPECT_LT(memory("game_2").value("textTextures", -1), memory("list").value("textTextures", -1));
 }
+
+// Left midway for the start screen, a level keeps the pictures its restart
+// takes, not the next level's beside them; played again, it shows them and
+// decodes the next level's anew.
+TEST(MemoryReport, ALevelLeftMidwayKeepsOnlyThePicturesItsRestartTakes) {
+    if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
+    HeadlessGame run("memory_home");
+    ASSERT_EQ(run.PlayText("pref RatePanelOpenCount int 1\npref \"Show Guide First\" int 1\npref TimeoutGuide int 1\n"
+                           "wait 4\nadvert close\nwait 1\ndump game.json memory\n"
+                           "press Top/PauseBtn\nwait 0.5\npress PausePanel/Home\nwait 2\nadvert close\nwait 2\n"
+                           "dump home.json memory\npress PlayButton\nwait 3\ndump again.json memory\nquit\n"),
+              0)
+        << run.Out();
+    EXPECT_EQ(run.Out().find("press: no node showing"), std::string::npos) << run.Out();
+    auto pictures = [&](const char* dump) { return run.Dump(dump)["memory"].value("pictureTextures", -1); };
+    auto kb = [&](const char* dump) { return run.Dump(dump)["memory"].value("pictureTexturesKB", -1); };
+    const int picture = 921 * 614 * 4 / 1024;  // KB
+    EXPECT_EQ(pictures("game"), 4);  // this level's pair and the next one's
+    // The start screen's own pictures come beside them there, and stay; the
+    // next level's pair is what the start screen does not hold.
+    EXPECT_EQ(pictures("again") - pictures("home"), 2);
+    EXPECT_NEAR(kb("again") - kb("home"), 2 * picture, 4);
+    EXPECT_EQ(run.Dump("again")["scene"], run.Dump("game")["scene"]);
+}
