@@ -726,13 +726,8 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
         // The faces opened for another scene's texts (a language list's
         // scripts) are opened again if a text needs them.
         FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
-#ifdef __GLIBC__
-        // What the old scene freed lies in holes of the heap that stay
-        // resident, and the new scene does not fill them all: 4-6 MB of the
-        // peak in a long run. Giving them back costs 2-4 ms, once, under
-        // the transition's cover.
-        malloc_trim(0);
-#endif
+        // The old scene's memory, under the transition's cover (2-4 ms).
+        TrimHeap();
     }
     FontLibrary::Get().SetFrame(frame_);
     SDL_Color c = ToSdl(clear);
@@ -810,7 +805,18 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     EvictText();
     textures_.Sweep();
     scaled_.Sweep(frame_);
+    // Now and then what closed panels, texts and copies left behind (well
+    // under a millisecond as a rule).
+    if (frame_ % kTrimFrames == 0) TrimHeap();
     return stats_.drew;
+}
+
+void Renderer::TrimHeap() {
+#ifdef __GLIBC__
+    // Freed memory lies in holes of the heap that stay resident, and what
+    // comes next does not fill them all: 4-6 MB of the peak in a long run.
+    malloc_trim(0);
+#endif
 }
 
 float Renderer::GroupAlpha(float a) const {

@@ -54,6 +54,8 @@ class Renderer {
 public:
     // A font face no text was drawn with for this long is closed at a scene change.
     static constexpr std::uint64_t kFaceIdleFrames = 120;
+    // Frames between two givings back of the heap's free pages.
+    static constexpr std::uint64_t kTrimFrames = 600;
 
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
@@ -169,6 +171,8 @@ private:
     void DrawParticles(const engine::Node& node);
     bool PushClip(const Place& place);
     void EvictText();
+    // Gives the heap's free pages back to the system.
+    static void TrimHeap();
     // At a scene change: the texts the new scene did not draw on an earlier
     // visit, as the sprites go.
     void DropTextsOfOtherScenes();
