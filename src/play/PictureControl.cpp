@@ -16,11 +16,11 @@
 #include "play/Difference.h"
 #include "play/Timeline.h"
 #include "state/AssetsReader.h"
-#include "state/WebpResources.h"
 #include "state/GameCommon.h"
 #include "state/GameData.h"
 #include "state/GameSettings.h"
 #include "state/MPlayerPrefs.h"
+#include "state/WebpResources.h"
 #include "tasks/DailyTaskData.h"
 
 namespace play {
