@@ -49,7 +49,7 @@ struct Channel {
 struct State {
     int opens = 0;
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec output{};  // the device's format, as opened
     std::vector<Channel> channels;
     Mix_Music* music = nullptr;  // playing
     int musicVolume = MIX_MAX_VOLUME;
@@ -132,7 +132,7 @@ bool ReadWav(SDL_RWops* src, Wav& w) {
 
 // The effect's samples whole, in the device's format.
 Mix_Chunk* ConvertWav(SDL_RWops* src, const Wav& w) {
-    const SDL_AudioSpec& to = state.spec;
+    const SDL_AudioSpec& to = state.output;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, w.format, Uint8(w.channels), w.rate, to.format, to.channels, to.freq) < 0)
         return nullptr;
@@ -192,7 +192,7 @@ void MixMusic(Uint8* out, int len) {
             return;
         }
         if (state.musicVolume > 0)
-            SDL_MixAudioFormat(out, state.scratch.data(), state.spec.format, Uint32(got), state.musicVolume);
+            SDL_MixAudioFormat(out, state.scratch.data(), state.output.format, Uint32(got), state.musicVolume);
         out += got;
         len -= got;
     }
@@ -205,7 +205,7 @@ void MixChannels(Uint8* out, int len) {
         int volume = c.chunk ? c.volume * c.chunk->volume / MIX_MAX_VOLUME : 0;
         for (int done = 0; c.chunk && done < len;) {
             Uint32 n = std::min(Uint32(len - done), c.chunk->alen - c.at);
-            if (volume > 0) SDL_MixAudioFormat(out + done, c.chunk->abuf + c.at, state.spec.format, n, volume);
+            if (volume > 0) SDL_MixAudioFormat(out + done, c.chunk->abuf + c.at, state.output.format, n, volume);
             c.at += n;
             done += int(n);
             if (c.at < c.chunk->alen) continue;
@@ -221,7 +221,7 @@ void MixChannels(Uint8* out, int len) {
 
 // On SDL's audio thread, which holds the device's lock meanwhile.
 void SDLCALL Mix(void*, Uint8* out, int len) {
-    std::memset(out, state.spec.silence, size_t(len));
+    std::memset(out, state.output.silence, size_t(len));
     MixMusic(out, len);
     MixChannels(out, len);
     if (state.postMix) state.postMix(state.postMixArg, out, len);
@@ -242,10 +242,10 @@ int OpenAudio(int rate, Uint16 format, int channels, int samples) {
     // hardware's): SDL_LockAudio, which the audio device holds around a play
     // and its channel's volume, locks this device.
     if (SDL_OpenAudio(&want, nullptr) != 0) return -1;
-    state.spec = want;
-    state.spec.silence = format == AUDIO_U8 ? 0x80 : 0;
-    state.spec.size = Uint32(SDL_AUDIO_BITSIZE(format) / 8 * channels * samples);
-    state.scratch.assign(state.spec.size, 0);
+    state.output = want;
+    state.output.silence = format == AUDIO_U8 ? 0x80 : 0;
+    state.output.size = Uint32(SDL_AUDIO_BITSIZE(format) / 8 * channels * samples);
+    state.scratch.assign(state.output.size, 0);
     state.channels.assign(MIX_CHANNELS, {});
     state.music = nullptr;
     state.device = 1;
@@ -266,9 +266,9 @@ void CloseAudio() {
 
 int QuerySpec(int* rate, Uint16* format, int* channels) {
     if (state.opens == 0) return 0;
-    if (rate) *rate = state.spec.freq;
-    if (format) *format = state.spec.format;
-    if (channels) *channels = state.spec.channels;
+    if (rate) *rate = state.output.freq;
+    if (format) *format = state.output.format;
+    if (channels) *channels = state.output.channels;
     return state.opens;
 }
 
@@ -375,7 +375,7 @@ Mix_Music* LoadMUS(const char* path) {
     if (!file) return nullptr;
     auto* music = new Mix_Music;
     music->file = file;
-    const SDL_AudioSpec& to = state.spec;
+    const SDL_AudioSpec& to = state.output;
     if (!ReadWav(file, music->wav) ||
         !(music->stream = SDL_NewAudioStream(music->wav.format, Uint8(music->wav.channels), music->wav.rate, to.format,
                                              to.channels, to.freq))) {
