@@ -49,11 +49,11 @@ std::uint8_t AlphaOf(const std::uint8_t* p) {
 // Half the size each way, the common case (a 540-wide window on the 1080-wide
 // design): each pixel the average of four, in integers, rounded as the
 // general average is.
-template <int Bytes>
-void Halve(const std::uint8_t* in, int pitch, std::uint8_t* out, int dw, int dh, int dpitch) {
+template <int Bytes, class Rows>
+void Halve(const Rows& row, std::uint8_t* out, int dw, int dh, int dpitch) {
     for (int y = 0; y < dh; ++y) {
-        const std::uint8_t* top = in + std::size_t(2 * y) * std::size_t(pitch);
-        const std::uint8_t* bottom = top + pitch;
+        const std::uint8_t* top = row(2 * y);
+        const std::uint8_t* bottom = row(2 * y + 1);
         std::uint8_t* dst = out + std::size_t(y) * std::size_t(dpitch);
         for (int x = 0; x < dw; ++x) {
             const std::uint8_t* p[4] = {top + x * 2 * Bytes, top + (x * 2 + 1) * Bytes, bottom + x * 2 * Bytes,
@@ -75,14 +75,14 @@ void Halve(const std::uint8_t* in, int pitch, std::uint8_t* out, int dw, int dh,
     }
 }
 
-template <int Bytes>
-void Average(const std::uint8_t* in, int w, int h, int pitch, std::uint8_t* out, int dw, int dh, int dpitch) {
+template <int Bytes, class Rows>
+void Average(const Rows& row, int w, int h, std::uint8_t* out, int dw, int dh, int dpitch) {
     Taps xs = AreaTaps(w, dw), ys = AreaTaps(h, dh);
     std::vector<float> acc(std::size_t(dw) * 4);
     for (int y = 0; y < dh; ++y) {
         std::fill(acc.begin(), acc.end(), 0.f);
         for (int k = ys.first[std::size_t(y)]; k < ys.first[std::size_t(y) + 1]; ++k) {
-            const std::uint8_t* line = in + std::size_t(ys.src[std::size_t(k)]) * std::size_t(pitch);
+            const std::uint8_t* line = row(ys.src[std::size_t(k)]);
             float wy = ys.weight[std::size_t(k)];
             for (int x = 0; x < dw; ++x) {
                 float r = 0, g = 0, b = 0, a = 0;
@@ -106,14 +106,26 @@ void Average(const std::uint8_t* in, int w, int h, int pitch, std::uint8_t* out,
     }
 }
 
+template <class Rows>
+void AverageRows(const Rows& row, int w, int h, int bytes, std::uint8_t* dst, int dw, int dh, int dpitch) {
+    if (!dst || w <= 0 || h <= 0 || dw <= 0 || dh <= 0 || (bytes != 3 && bytes != 4)) return;
+    const bool halve = w == 2 * dw && h == 2 * dh;
+    if (bytes == 3) halve ? Halve<3>(row, dst, dw, dh, dpitch) : Average<3>(row, w, h, dst, dw, dh, dpitch);
+    else halve ? Halve<4>(row, dst, dw, dh, dpitch) : Average<4>(row, w, h, dst, dw, dh, dpitch);
+}
+
 }  // namespace
 
 void AverageDown(const std::uint8_t* src, int w, int h, int pitch, int bytes, std::uint8_t* dst, int dw, int dh,
                  int dpitch) {
-    if (!src || !dst || w <= 0 || h <= 0 || dw <= 0 || dh <= 0 || (bytes != 3 && bytes != 4)) return;
-    const bool halve = w == 2 * dw && h == 2 * dh;
-    if (bytes == 3) halve ? Halve<3>(src, pitch, dst, dw, dh, dpitch) : Average<3>(src, w, h, pitch, dst, dw, dh, dpitch);
-    else halve ? Halve<4>(src, pitch, dst, dw, dh, dpitch) : Average<4>(src, w, h, pitch, dst, dw, dh, dpitch);
+    if (!src) return;
+    AverageRows([src, pitch](int y) { return src + std::size_t(y) * std::size_t(pitch); }, w, h, bytes, dst, dw, dh,
+                dpitch);
+}
+
+void AverageDownRows(const std::function<const std::uint8_t*(int)>& row, int w, int h, int bytes, std::uint8_t* dst,
+                     int dw, int dh, int dpitch) {
+    AverageRows(row, w, h, bytes, dst, dw, dh, dpitch);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Pictures held at the size they are drawn: the share of their pixels a draw
 // needs, and the area average that brings them down to it.
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -17,5 +18,11 @@ float LoadScale(float wanted);
 // not bleed into the edges of what is left.
 void AverageDown(const std::uint8_t* src, int w, int h, int pitch, int bytes, std::uint8_t* dst, int dw, int dh,
                  int dpitch);
+// The same, reading the source's rows through `row(y)`, asked for in order:
+// a row again only right after itself, and while halving two at once. The
+// last two rows handed out must stay valid; no others are read, so a
+// picture inflated row by row need not be held whole.
+void AverageDownRows(const std::function<const std::uint8_t*(int)>& row, int w, int h, int bytes, std::uint8_t* dst,
+                     int dw, int dh, int dpitch);
 
 }  // namespace engine

@@ -24,13 +24,8 @@ state::PicturePtr AlbumPicItem::Thumbnail(const std::string& picname, state::Dra
 
 engine::Vec2 AlbumPicItem::ShowThumbnail(engine::Image& image, const std::string& picname, bool keep) {
     const engine::Node& n = *image.node();
-    state::DrawnAt drawn;
     // Its size at rest: a panel opening grows from smaller.
-    if (const engine::PixelLender* lender = engine::PixelLender::current) {
-        engine::Rect r = n.rect();
-        drawn = {lender->DrawScale(n), {std::fabs(r.w), std::fabs(r.h)}};
-    }
-    state::PicturePtr thumb = picname.empty() ? nullptr : Thumbnail(picname, drawn, keep);
+    state::PicturePtr thumb = picname.empty() ? nullptr : Thumbnail(picname, state::DrawnAtRest(n), keep);
     image.pixels = thumb ? thumb->pixels : nullptr;
     const engine::Engine* e = n.engine();
     return e ? e->screenSize : engine::Vec2{};

@@ -125,6 +125,14 @@ int FontLibrary::openFaces() const {
     return n;
 }
 
+std::vector<std::string> FontLibrary::openFaceFiles() const {
+    std::vector<std::string> names;
+    for (auto& [key, face] : faces_)
+        if (face) names.push_back(fs::path(face->path).filename().string() + "#" + std::to_string(face->index));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int FontLibrary::openSizes() const {
     int n = 0;
     for (auto& [key, face] : faces_)
@@ -418,20 +426,22 @@ TTF_Font* FontLibrary::Font(const std::string& slot, int face, int px, int outli
     return font;
 }
 
-void FontLibrary::ReleaseIdle(std::uint64_t idleFrames) {
-    Release([&](const Face& f) { return frame_ - f.lastUse > idleFrames; });
+bool FontLibrary::ReleaseIdle(std::uint64_t idleFrames) {
+    return Release([&](const Face& f) { return frame_ - f.lastUse > idleFrames; });
 }
 
-void FontLibrary::ReleaseUndrawn() {
-    Release([](const Face& f) { return f.lastUse == 0; });
+bool FontLibrary::ReleaseUndrawn() {
+    return Release([](const Face& f) { return f.lastUse == 0; });
 }
 
 template <typename Idle>
-void FontLibrary::Release(Idle idle) {
+bool FontLibrary::Release(Idle idle) {
+    bool any = false;
     for (auto& [name, slot] : slots_) {
         size_t keep = slot.faces.size();
         while (keep > 1 && idle(*slot.faces[keep - 1])) --keep;
         if (keep == slot.faces.size()) continue;
+        any = true;
         // The chain is tried again from the first face let go, in its order.
         slot.next = slot.at[keep];
         slot.faces.resize(keep);
@@ -446,6 +456,7 @@ void FontLibrary::Release(Idle idle) {
         else
             ++it;
     }
+    return any;
 }
 
 void FontLibrary::ReleaseShapers() {

@@ -66,6 +66,8 @@ public:
     // Open faces and open fonts of them (one for each outline width), for the memory report.
     int openFaces() const;
     int openSizes() const;
+    // The open faces' files, by name and face index ("x.ttc#1"), sorted.
+    std::vector<std::string> openFaceFiles() const;
 
     // Drops every open font (sizes and faces); the manifest stays.
     void CloseAll();
@@ -74,11 +76,11 @@ public:
     // Closes the faces no text was drawn with for more than `idleFrames`
     // frames, past each slot's first: they are opened again when a character
     // needs them. A face of a script's fallback holds its tables (a CJK one
-    // over 2 MB) while texts are kept as textures anyway.
-    void ReleaseIdle(std::uint64_t idleFrames);
+    // over 2 MB) while texts are kept as textures anyway. True when any went.
+    bool ReleaseIdle(std::uint64_t idleFrames);
     // Closes the faces past each slot's first that no text was drawn with:
     // those only searched for a character (a dump counting missing glyphs).
-    void ReleaseUndrawn();
+    bool ReleaseUndrawn();
 
 private:
     struct Face;
@@ -104,7 +106,7 @@ private:
     Face* OpenFace(const FaceSpec& want);
     // Closes the faces past each slot's first that `idle` picks.
     template <typename Idle>
-    void Release(Idle idle);
+    bool Release(Idle idle);
     std::string FindFontFile(const std::string& name);
     bool Provides(Face* face, char32_t cp);
 

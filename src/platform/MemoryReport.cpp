@@ -40,6 +40,7 @@ void DescribeMemory(nlohmann::json& j) {
     m["libraries"] = MappedLibraries();
     auto& fonts = FontLibrary::Get();
     m["fontFaces"] = fonts.openFaces();
+    m["fontFaceFiles"] = fonts.openFaceFiles();
     m["fontSizes"] = fonts.openSizes();
     if (Platform* p = Platform::current()) {
         m["textTextures"] = p->renderer().textCacheSize();

@@ -805,9 +805,12 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     EvictText();
     textures_.Sweep();
     scaled_.Sweep(frame_);
+    // Faces opened for texts no longer drawn anew (a closed language list's
+    // scripts) go soon, before the next panel's memory comes beside theirs.
+    bool released = frame_ % kFaceIdleFrames == 0 && FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
     // Now and then what closed panels, texts and copies left behind (well
     // under a millisecond as a rule).
-    if (frame_ % kTrimFrames == 0) TrimHeap();
+    if (released || frame_ % kTrimFrames == 0) TrimHeap();
     return stats_.drew;
 }
 

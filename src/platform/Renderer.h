@@ -55,7 +55,7 @@ public:
     // A font face no text was drawn with for this long is closed at a scene change.
     static constexpr std::uint64_t kFaceIdleFrames = 120;
     // Frames between two givings back of the heap's free pages.
-    static constexpr std::uint64_t kTrimFrames = 600;
+    static constexpr std::uint64_t kTrimFrames = 120;
 
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();

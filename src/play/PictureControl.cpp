@@ -142,6 +142,10 @@ void PictureControl::InitSpecialLevel(float timelimit) {
     if (Fcounter) Fcounter->node()->SetActive(false);
     if (SFcounter) SFcounter->node()->SetActive(true);
     SetActive(endcover, false);
+    // Its pictures are decoded now: the next level's pair, decoded ahead on
+    // the result panel, is not held beside them (its result panel decodes
+    // it again).
+    state::WebpResources::DropAhead();
     ReadSpecialData();
     hintCount = 0;
     SetPicture(picSource1, picSource2);
@@ -186,23 +190,29 @@ void PictureControl::ReadLevel(const std::string& id, int needRows) {
     if (!picSource1 || !picSource2) engine::LogError("Level " + id + ": a picture is missing; its differences still count");
 }
 
-void PictureControl::OnDestroy() {
-    // Left midway for the start screen, whose play button starts this level
-    // again with the pictures kept for it: the next level's pair, decoded
-    // ahead, would be held beside them there, and is decoded again while
-    // this one is played.
-    if (!isAlbumMode && !isSpecialLevel && !isPassLevel()) state::WebpResources::DropAhead();
-}
-
 void PictureControl::ReadData() {
     ReadLevel(state::AssetsReader::GetName(level), state::AssetsReader::kNormalDifferences);
-    // The next level's pictures decode while this one is played, begun once
-    // its first frames are drawn so as not to slow them.
-    CancelInvoke("DecodeNextLevel");
-    if (level + 1 > state::GameData::GetLevelCount()) return;
-    Invoke("DecodeNextLevel", 0.2f, [next = level + 1] {
-        if (next <= state::GameData::GetLevelCount()) state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(next));
-    });
+}
+
+// The next level's pictures decode while the result panel shows: a continue
+// then finds them ready, and the won level's are let go first (see
+// HoldWonPicturesAsDrawn), so that one level's pair is held at a time.
+void PictureControl::DecodeNextLevel() {
+    const int next = state::GameCommon::level();
+    if (next >= 1 && next <= state::GameData::GetLevelCount())
+        state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(next));
+}
+
+// Under the result panel only the won pictures' edges show: held at the size
+// they are drawn there, they need none of the whole pixels kept for the zoom.
+void PictureControl::HoldWonPicturesAsDrawn() {
+    for (auto [p, source] : {std::pair{picture_1, &picSource1}, std::pair{picture_2, &picSource2}}) {
+        if (!p || !p->picture || !*source) continue;
+        state::PicturePtr held = state::WebpResources::HeldAt(*source, state::DrawnAtRest(*p->picture->node()));
+        if (held == *source) continue;
+        *source = held;
+        p->SetPicture(held);
+    }
 }
 
 void PictureControl::ReadSpecialData() {
@@ -306,9 +316,12 @@ void PictureControl::Success() {
     state::GameCommon::AddBonus(1);
     if (level == 1 && InGuideGroup()) {
         links::GuideGetReward();
+        DecodeNextLevel();
         return;
     }
     links::OpenSuccessPanel();
+    HoldWonPicturesAsDrawn();
+    DecodeNextLevel();
 }
 
 void PictureControl::AdjustCheck() { analytics::AdjustEventReport::CheckMilestone(level); }

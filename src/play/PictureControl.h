@@ -49,7 +49,6 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
     void Init(float timelimit);
     void InitNormalPlay(float timelimit);
@@ -85,6 +84,8 @@ private:
     void StartTimeline(float timelimit, bool special);
     void CountLevelPassed();
     void CancelWinSteps();
+    void DecodeNextLevel();
+    void HoldWonPicturesAsDrawn();
     engine::Routine SkipDelayRoutine();
 };
 

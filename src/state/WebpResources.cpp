@@ -302,6 +302,48 @@ PicturePtr WebpResources::DecodeLogged(const std::vector<std::uint8_t>& bytes, c
     }
 }
 
+DrawnAt DrawnAtRest(const engine::Node& node) {
+    const engine::PixelLender* lender = engine::PixelLender::current;
+    if (!lender) return {};
+    engine::Rect r = node.rect();
+    return {lender->DrawScale(node), {std::fabs(r.w), std::fabs(r.h)}};
+}
+
+PicturePtr WebpResources::HeldAt(const PicturePtr& picture, DrawnAt drawn) {
+    if (!picture || !picture->pixels || !picture->pixels->complete()) return picture;
+    const engine::ImagePixels& from = *picture->pixels;
+    // Unlike a load, which keeps what sprites keep, a copy needs no more
+    // than its rect shows, smaller than the picture or not.
+    float shown = 1;
+    if (drawn.size.x > 0 && drawn.size.y > 0 && picture->width > 0 && picture->height > 0)
+        shown = std::max(drawn.size.x / float(picture->width), drawn.size.y / float(picture->height));
+    const float scale = engine::LoadScale(drawn.scale * shown);
+    auto [w, h] = HeldSize(picture->width, picture->height, scale);
+    if (w >= from.width || h >= from.height) return picture;
+    auto pixels = std::make_shared<engine::ImagePixels>();
+    pixels->width = w;
+    pixels->height = h;
+    pixels->order = from.order;
+    pixels->opaque = from.opaque;
+    // An opaque copy goes straight into a texture, as decodes do, rather
+    // than being held once more beside it.
+    engine::PixelLender* lender = engine::PixelLender::current;
+    auto loan = lender && from.opaque && from.order == engine::PixelOrder::Bgra ? lender->Lend(w, h) : nullptr;
+    std::unique_lock<std::mutex> writing;
+    if (loan) {
+        writing = std::unique_lock(loan->writing);
+        pixels->loan = loan;
+    } else {
+        pixels->rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+    }
+    std::uint8_t* out = loan ? loan->pixels : pixels->rgba.data();
+    engine::AverageDown(from.data(), from.width, from.height, from.width * 4, 4, out, w, h, w * 4);
+    auto copy = std::make_shared<Picture>(*picture);
+    copy->scale = scale;
+    copy->pixels = std::move(pixels);
+    return copy;
+}
+
 PicturePtr WebpResources::LoadFile(const std::string& path, const std::string& name, DrawnAt drawn) {
     return DecodeFile(path, name, true, LoanFor(path, drawn), drawn);
 }
@@ -412,23 +454,46 @@ void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nam
                    [](const auto& w, const Ahead& a) { return w.first == a.path && w.second == a.name; }))
         return;
     DropAhead();
-    for (const auto& [path, name] : {std::pair{pathA, nameA}, std::pair{pathB, nameB}}) {
-        if (path.empty()) continue;
+    struct Job {
+        std::string path, name;
+        std::shared_ptr<engine::PixelLoan> loan;
+        std::promise<Decoded> result;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const auto& [path, name] : want) {
         // Into a lent texture as at a cold start: the level then starts
         // with nothing to upload, and the pixels are not held twice.
         Ahead slot{path, name, {}, LoanFor(path)};
-        auto decode = [path = path, name = name, loan = slot.loan]() mutable {
-            auto held = std::move(loan);
-            return DecodeStamped(path, name, held);
-        };
-        try {
-            slot.result = platform::host::BackgroundLaunch() == std::launch::deferred
-                              ? std::async(std::launch::deferred, decode)
-                              : PairThreads::Get().Run(decode);
-        } catch (const std::system_error&) {
-            continue;  // decoded when the level starts instead
+        if (platform::host::BackgroundLaunch() == std::launch::deferred) {
+            // No threads: decoded when first waited for.
+            slot.result = std::async(std::launch::deferred, [path, name, loan = slot.loan]() mutable {
+                auto held = std::move(loan);
+                return DecodeStamped(path, name, held);
+            });
+        } else {
+            Job& job = jobs->emplace_back(Job{path, name, slot.loan, {}});
+            slot.result = job.result.get_future();
         }
         slots.push_back(std::move(slot));
+    }
+    if (jobs->empty()) return;
+    // One job for both, the second begun once the first is done. The
+    // decode's hold on a loan ends before its result is handed over, so
+    // the loan goes back on this thread.
+    auto decode = [jobs] {
+        for (Job& job : *jobs) {
+            auto held = std::move(job.loan);
+            try {
+                job.result.set_value(DecodeStamped(job.path, job.name, held));
+            } catch (...) {
+                job.result.set_exception(std::current_exception());
+            }
+        }
+    };
+    try {
+        PairThreads::Get().Run(decode);
+    } catch (const std::system_error&) {
+        slots.clear();  // decoded when the level starts instead
     }
 }
 

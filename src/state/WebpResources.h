@@ -37,6 +37,9 @@ struct DrawnAt {
     float scale = 1;
     engine::Vec2 size;
 };
+// Where `node` draws at rest (its size, not a panel's growing scale), on the
+// current lender; the default when nothing lends.
+DrawnAt DrawnAtRest(const engine::Node& node);
 
 class WebpResources {
 public:
@@ -55,6 +58,10 @@ public:
     static bool HeldFor(const Picture& picture, DrawnAt drawn) {
         return picture.scale == ScaleFor(picture.width, picture.height, drawn);
     }
+    // `picture` averaged down to the pixels a draw at `drawn` shows of it,
+    // fewer where its rect is smaller than its size (a copy of its own), or
+    // itself when it holds no more than that. On the thread that draws.
+    static PicturePtr HeldAt(const PicturePtr& picture, DrawnAt drawn);
     static PicturePtr Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // The same without logging (decoding off the main thread).
     static PicturePtr DecodeQuiet(const std::vector<std::uint8_t>& bytes, const std::string& name);
@@ -105,8 +112,9 @@ public:
                                                       const std::string& pathB, const std::string& nameB) {
         return StartPair(pathA, nameA, pathB, nameB).Take();
     }
-    // Starts decoding two files in the background for a later LoadPair; the
-    // last call's pair is kept, an earlier one dropped.
+    // Starts decoding two files in the background for a later LoadPair, one
+    // after the other (a decode's working copy is as large as its picture);
+    // the last call's pair is kept, an earlier one dropped.
     static void DecodeAhead(const std::string& pathA, const std::string& nameA, const std::string& pathB,
                             const std::string& nameB);
     // Waits for the pair being decoded ahead (benchmarks, tests) or drops it.

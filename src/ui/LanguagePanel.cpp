@@ -34,6 +34,20 @@ std::string LanguageLabel(const LanguageEntry& entry) {
     return std::string(entry.code) == "Arabic" ? presentation::ShapeArabic(entry.label) : entry.label;
 }
 
+namespace {
+
+// A name's font slot in the list: the one that covers its script, except
+// that the Korean and Thai names come from the Japanese slot's chain. Its
+// CJK face draws Hangul exactly as the Korean face does, and Thai comes from
+// the same file either way; each CJK face holds 2.3 MB once opened, and the
+// Korean chain opens its own before it reaches Thai.
+std::string NameFont(const std::string& code) {
+    if (code == "Korean" || code == "Thai") return presentation::TextFont::FontFor("Japanese");
+    return presentation::TextFont::FontFor(code);
+}
+
+}  // namespace
+
 float LanguageScrollPosition(int place) {
     return place >= 3 ? 1.f - float(place) / float(kLanguages.size()) : 1.f;
 }
@@ -188,13 +202,12 @@ Node* BuildLanguageList(Node& canvas, int theme, const char* name, P* (*add)(Nod
         Node* highlight = theme == 1 ? nullptr : art::AddSprite(row, "On", art::Sprite(theme, "list_item_selected.png"), {820, 124});
         Node* check = art::AddSprite(row, "Check", art::Sprite(theme, "check_mark.png"), {80, 80}, {330, 0});
         check->SetActive(false);
-        // Each name in the font slot that covers its own script, whatever
-        // the stored language.
+        // Each name in its own script, whatever the stored language.
         Node* label = art::AddNode(row, "Label", {600, 100});
         auto* text = label->AddComponent<engine::Text>();
         text->text = LanguageLabel(entry);
         text->fontSize = 52;
-        text->font = presentation::TextFont::FontFor(code);
+        text->font = NameFont(code);
         text->rightToLeft = code == "Arabic";
         text->color = art::TitleColor(theme);
         // The chosen row's look: a highlight in the night theme, a green

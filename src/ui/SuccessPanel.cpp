@@ -44,7 +44,8 @@ void SuccessPanel::Open() {
     node()->SetActive(true);
     PictureControl* pc = PictureControl::single;
     if (picture && pc && pc->picSource1) {
-        picture->pixels = pc->picSource1->pixels;
+        // A copy at the card's size: the won pictures are let go under the panel.
+        picture->pixels = state::WebpResources::HeldAt(pc->picSource1, state::DrawnAtRest(*picture->node()))->pixels;
         picture->color = Color::White();
     }
     if (Ad_Group) {

@@ -66,12 +66,14 @@ TEST(MemoryReport, AScriptedWindowRunTracesItsStartAndCountsWhatItDrew) {
     EXPECT_GE(d["process"].value("peakResidentKB", 0), d["process"].value("residentKB", 1));
 }
 
-TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
+TEST(MemoryReport, OneLevelsPairOfPicturesIsHeldAtATime) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
     HeadlessGame run("memory_levels");
-    std::string script = "pref RatePanelOpenCount int 1\nwait 4\nkey escape\nwait 0.6\n";
+    // A frame of half the design size, as a window of 540 x 960 draws.
+    std::string script = "window 540 960\npref RatePanelOpenCount int 1\nwait 4\nkey escape\nwait 0.6\n";
     const int levels = 4;
     for (int lv = 1; lv <= levels; ++lv) {
+        script += "dump play_" + std::to_string(lv) + ".json memory\n";
         script += "tapdiff 0\ntapdiff 1\ntapdiff 2\ntapdiff 3\ntapdiff 4\nwait 3\n";
         script += "dump level_" + std::to_string(lv) + ".json\n";
         script += "press SuccessPanel/Card/Continue\nwait 1\nadvert close\nwait 0.5\n";
@@ -79,25 +81,31 @@ TEST(MemoryReport, DecodedPicturesAreOnlyThoseOfThisLevelAndTheNext) {
         script += "dump next_" + std::to_string(lv) + ".json memory\n";
     }
     ASSERT_EQ(run.PlayText(script + "quit\n"), 0) << run.Out();
+    EXPECT_EQ(run.Out().find("press: no node showing"), std::string::npos) << run.Out();
     const int picture = 921 * 614 * 4 / 1024;  // KB
     for (int lv = 1; lv <= levels; ++lv) {
-        // On the success panel, and in the next level: the won level's
-        // picture does not stay behind with the closed panel.
-        for (const char* when : {"level_", "next_"}) {
+        // In play, the pair on screen only, each picture once: in the
+        // texture it was decoded into, with no pixels of its own beside it.
+        for (const char* when : {"play_", "next_"}) {
             SCOPED_TRACE(when + std::to_string(lv));
             json m = run.Dump(when + std::to_string(lv))["memory"];
-            // The pair on screen and the next level's pair decoded ahead,
-            // each picture once: in the texture it was decoded into, with
-            // no pixels of its own beside it.
-            EXPECT_EQ(m.value("pictureTextures", -1), 4);
-            EXPECT_LE(m.value("pictureTexturesKB", 1 << 30), 4 * picture + 4);
-            EXPECT_EQ(m.value("decodedPixelsBlocks", 0), 0);  // absent until a first one
+            EXPECT_EQ(m.value("pictureTextures", -1), 2);
+            EXPECT_LE(m.value("pictureTexturesKB", 1 << 30), 2 * picture + 4);
         }
+        // On the success panel, the next level's pair decoded ahead, and
+        // the won level's pictures (the card's and the two under the panel)
+        // only at the size they are drawn: a quarter of their pixels each.
+        SCOPED_TRACE("level_" + std::to_string(lv));
+        json won = run.Dump("level_" + std::to_string(lv));
+        json m = won["memory"];
+        EXPECT_EQ(m.value("pictureTextures", -1), 5);
+        EXPECT_GT(m.value("pictureTexturesKB", 0), 2 * picture);
+        EXPECT_LT(m.value("pictureTexturesKB", 1 << 30), 3 * picture);
+        EXPECT_TRUE(won.contains("texts"));
         json next = run.Dump("next_" + std::to_string(lv));
         EXPECT_FALSE(next.contains("texts"));
         EXPECT_FALSE(next.contains("prefs"));
         EXPECT_GT(next["process"].value("peakResidentKB", 0), 0);
-        EXPECT_TRUE(run.Dump("level_" + std::to_string(lv)).contains("texts"));
     }
     HeadlessGame wrong("memory_dump_part");
     EXPECT_NE(wrong.PlayText("dump d.json nosuch\nquit\n"), 0);
@@ -136,9 +144,10 @@ TEST(MemoryReport, AScenePlayedLeavesNoSpritesOfTheSceneBeforeIt) {
 }
 
 // The language list draws every language's name in its own script, opening a
-// face for each (a CJK one holds over 2 MB); back in the game those faces
-// and the list's texts are let go, and the game holds what it held before.
-TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseOnceTheGameIsBack) {
+// face for each (a CJK one holds over 2 MB, and one draws both the Japanese
+// and the Korean name); soon after it closes those faces go, and back in the
+// game the list's texts go too.
+TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseSoonAfterIt) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
     if (XvfbDisplay::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbDisplay xvfb;
@@ -150,8 +159,9 @@ TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseOnceTheGameIsBack) {
             << "pref RatePanelOpenCount int 1\npref \"Show Guide First\" int 1\npref TimeoutGuide int 1\n"
                "wait 4\nadvert close\nwait 0.6\ndump game_1.json\n"
                "press Top/PauseBtn\nwait 0.5\npress PausePanel/Home\nwait 2\nadvert close\nwait 2\n"
-               "press Top/SettingButton\nwait 0.5\npress SettingPanel/Content/Language\nwait 0.5\ndump list.json\n"
-               "press ToggleGroupManager/Close\nwait 0.5\npress SettingPanel/Close\nwait 3\n"
+               "press Top/SettingButton\nwait 0.5\ndump home_1.json memory\n"
+               "press SettingPanel/Content/Language\nwait 0.5\ndump list.json\n"
+               "press ToggleGroupManager/Close\nwait 0.5\npress SettingPanel/Close\nwait 5\ndump home_2.json memory\n"
                "press PlayButton\nwait 3\ndump game_2.json\nquit\n";
     }
     ASSERT_EQ(run.PlayWindowed({"--seed", "1", "--script", (run.dir() / "w.txt").string()}), 0) << run.Out();
@@ -159,14 +169,23 @@ TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseOnceTheGameIsBack) {
     auto memory = [&](const char* dump) { return run.Dump(dump)["memory"]; };
     const int before = memory("game_1").value("fontFaces", -1);
     ASSERT_GT(before, 0) << run.Out();
-    EXPECT_GT(memory("list").value("fontFaces", -1), before);
+    const int home = memory("home_1").value("fontFaces", -1);
+    EXPECT_GT(memory("list").value("fontFaces", -1), home);
+    int cjk = 0;
+    for (const auto& file : memory("list").value("fontFaceFiles", json::array()))
+        cjk += file.get<std::string>().find("CJK") != std::string::npos;
+    EXPECT_LE(cjk, 1) << memory("list")["fontFaceFiles"].dump();
+    // The names all drawn, none short of a glyph.
+    for (const auto& t : run.Dump("list")["texts"])
+        if (t.value("path", "").find("ToggleGroupManager") != std::string::npos)
+            EXPECT_EQ(t.value("missing", -1), 0) << t.dump();
+    EXPECT_EQ(memory("home_2").value("fontFaces", -1), home);
     EXPECT_EQ(memory("game_2").value("fontFaces", -1), before);
     EXPECT_LT(memory("game_2").value("textTextures", -1), memory("list").value("textTextures", -1));
 }
 
 // Left midway for the start screen, a level keeps the pictures its restart
-// takes, not the next level's beside them; played again, it shows them and
-// decodes the next level's anew.
+// takes; played again, it shows them.
 TEST(MemoryReport, ALevelLeftMidwayKeepsOnlyThePicturesItsRestartTakes) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
     HeadlessGame run("memory_home");
@@ -180,10 +199,11 @@ TEST(MemoryReport, ALevelLeftMidwayKeepsOnlyThePicturesItsRestartTakes) {
     auto pictures = [&](const char* dump) { return run.Dump(dump)["memory"].value("pictureTextures", -1); };
     auto kb = [&](const char* dump) { return run.Dump(dump)["memory"].value("pictureTexturesKB", -1); };
     const int picture = 921 * 614 * 4 / 1024;  // KB
-    EXPECT_EQ(pictures("game"), 4);  // this level's pair and the next one's
+    EXPECT_EQ(pictures("game"), 2);
+    EXPECT_LE(kb("game"), 2 * picture + 4);
     // The start screen's own pictures come beside them there, and stay; the
-    // next level's pair is what the start screen does not hold.
-    EXPECT_EQ(pictures("again") - pictures("home"), 2);
-    EXPECT_NEAR(kb("again") - kb("home"), 2 * picture, 4);
+    // level played again decodes nothing more.
+    EXPECT_EQ(pictures("again"), pictures("home"));
+    EXPECT_EQ(kb("again"), kb("home"));
     EXPECT_EQ(run.Dump("again")["scene"], run.Dump("game")["scene"]);
 }

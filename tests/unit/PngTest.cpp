@@ -98,8 +98,8 @@ Bytes MakePng(const Header& hd, size_t rowBytes, int filter = 0,
     return png;
 }
 
-// Averaged down from a mapping of its own, a picture has the pixels of the
-// whole one averaged.
+// Averaged down from a mapping of its own, or row by row, a picture has the
+// pixels of the whole one averaged.
 void ExpectAveragedAsWhole(const Bytes& png, int w, int h) {
     Surface whole(ByReadImage(png));
     ASSERT_TRUE(whole);
@@ -199,7 +199,20 @@ TEST(Png, DamagedFilesAreNotDecoded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(Surface(DecodePng(c.png.data(), c.png.size())));
+        EXPECT_FALSE(Surface(platform::desktop::DecodePngAveraged(c.png.data(), c.png.size(), 2, 1)));
     }
+}
+
+// Large pictures are averaged down as they are inflated, a row at a time:
+// the pixels of the whole picture averaged, whatever the filters and the scale.
+TEST(Png, ALargePictureAveragedRowByRowHasThePixelsOfTheWholeOne) {
+    for (int colour : {2, 6})
+        for (int filter = 0; filter <= 4; ++filter) {
+            SCOPED_TRACE("colour " + std::to_string(colour) + ", filter " + std::to_string(filter));
+            Header hd{520, 512, 8, colour, 0};
+            Bytes png = MakePng(hd, hd.w * (colour == 6 ? 4 : 3), filter);
+            for (auto [w, h] : {std::pair{260, 256}, std::pair{157, 154}, std::pair{1, 1}}) ExpectAveragedAsWhole(png, w, h);
+        }
 }
 
 }  // namespace

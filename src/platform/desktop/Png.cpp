@@ -3,11 +3,16 @@
 #include <SDL2/SDL.h>
 #include <libdeflate.h>
 #include <sys/mman.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "engine/PixelScale.h"
 
 namespace platform::desktop {
 namespace {
@@ -101,34 +106,50 @@ SDL_Surface* DecodePngTransient(const std::uint8_t* data, std::size_t size,
 
 namespace {
 
-SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer) {
+// A PNG of the common kind: its size, bytes a pixel and image data, or
+// nothing (anything amiss or uncommon).
+struct Parsed {
+    std::uint32_t w = 0, h = 0;
+    int bpp = 0;
+    std::vector<std::uint8_t> stream;
+};
+
+std::optional<Parsed> Parse(const std::uint8_t* data, std::size_t size) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
         Be32(data + 8) != 13)
-        return nullptr;
+        return std::nullopt;
     const std::uint8_t* ihdr = data + 16;
-    const std::uint32_t w = Be32(ihdr), h = Be32(ihdr + 4);
+    Parsed p;
+    p.w = Be32(ihdr), p.h = Be32(ihdr + 4);
     const int depth = ihdr[8], colour = ihdr[9], interlace = ihdr[12];
     // Within SDL's int sizes and libpng's default limits; anything else is
     // left to SDL_image.
-    if (depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 || interlace != 0 || w == 0 ||
-        h == 0 || w > 100000 || h > 100000 || std::uint64_t(w) * h > (1u << 28))
-        return nullptr;
-    const int bpp = colour == 6 ? 4 : 3;
-
-    std::vector<std::uint8_t> stream;
+    if (depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 || interlace != 0 || p.w == 0 ||
+        p.h == 0 || p.w > 100000 || p.h > 100000 || std::uint64_t(p.w) * p.h > (1u << 28))
+        return std::nullopt;
+    p.bpp = colour == 6 ? 4 : 3;
     for (std::size_t at = 8;;) {
-        if (size - at < 12) return nullptr;
+        if (size - at < 12) return std::nullopt;
         const std::uint32_t length = Be32(data + at);
-        if (length > size - at - 12) return nullptr;
+        if (length > size - at - 12) return std::nullopt;
         const std::uint8_t* type = data + at + 4;
-        if (libdeflate_crc32(0, type, length + 4) != Be32(type + 4 + length)) return nullptr;
+        if (libdeflate_crc32(0, type, length + 4) != Be32(type + 4 + length)) return std::nullopt;
         // A transparent colour becomes SDL_image's colour key.
-        if (std::memcmp(type, "tRNS", 4) == 0) return nullptr;
-        if (std::memcmp(type, "IDAT", 4) == 0) stream.insert(stream.end(), type + 4, type + 4 + length);
+        if (std::memcmp(type, "tRNS", 4) == 0) return std::nullopt;
+        if (std::memcmp(type, "IDAT", 4) == 0) p.stream.insert(p.stream.end(), type + 4, type + 4 + length);
         if (std::memcmp(type, "IEND", 4) == 0) break;
         at += 12 + std::size_t(length);
     }
+    return p;
+}
+
+SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer) {
+    auto parsed = Parse(data, size);
+    if (!parsed) return nullptr;
+    const std::uint32_t w = parsed->w, h = parsed->h;
+    const int bpp = parsed->bpp;
+    const std::vector<std::uint8_t>& stream = parsed->stream;
 
     const std::size_t rowBytes = std::size_t(w) * bpp;
     const std::size_t rawSize = (rowBytes + 1) * h;
@@ -165,5 +186,57 @@ SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer) 
 }
 
 }  // namespace
+
+SDL_Surface* DecodePngAveraged(const std::uint8_t* data, std::size_t size, int dw, int dh) {
+    auto parsed = Parse(data, size);
+    if (!parsed || dw <= 0 || dh <= 0) return nullptr;
+    const int w = int(parsed->w), h = int(parsed->h), bpp = parsed->bpp;
+    const std::size_t rowBytes = std::size_t(w) * std::size_t(bpp);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return nullptr;
+    z.next_in = parsed->stream.data();
+    z.avail_in = uInt(parsed->stream.size());
+    // The last two rows, each with its filter byte first, and zeros above
+    // the first row.
+    std::array<std::vector<std::uint8_t>, 2> rows{std::vector<std::uint8_t>(rowBytes + 1),
+                                                  std::vector<std::uint8_t>(rowBytes + 1)};
+    const std::vector<std::uint8_t> zeros(rowBytes, 0);
+    int last = -1;
+    bool ok = true;
+    auto row = [&](int y) -> const std::uint8_t* {
+        while (ok && last < y) {
+            std::vector<std::uint8_t>& r = rows[std::size_t(last + 1) % 2];
+            z.next_out = r.data();
+            z.avail_out = uInt(r.size());
+            while (ok && z.avail_out > 0) {
+                int status = inflate(&z, Z_NO_FLUSH);
+                ok = status == Z_OK || (status == Z_STREAM_END && z.avail_out == 0);
+            }
+            ok = ok && r[0] <= 4;
+            if (!ok) break;
+            const std::uint8_t* prior = last < 0 ? zeros.data() : rows[std::size_t(last) % 2].data() + 1;
+            if (bpp == 4) Unfilter<4>(r[0], r.data() + 1, prior, rowBytes);
+            else Unfilter<3>(r[0], r.data() + 1, prior, rowBytes);
+            ++last;
+        }
+        return ok ? rows[std::size_t(y) % 2].data() + 1 : zeros.data();
+    };
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out) engine::AverageDownRows(row, w, h, bpp, static_cast<std::uint8_t*>(out->pixels), dw, dh, out->pitch);
+    // Every row read, and the stream ends there, its checksum good.
+    row(h - 1);
+    if (ok) {
+        std::uint8_t extra = 0;
+        z.next_out = &extra;
+        z.avail_out = 1;
+        ok = inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 1;
+    }
+    inflateEnd(&z);
+    if (!ok && out) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    return out;
+}
 
 }  // namespace platform::desktop

@@ -23,5 +23,10 @@ SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size);
 // resident there.
 SDL_Surface* DecodePngTransient(const std::uint8_t* data, std::size_t size,
                                 const std::function<SDL_Surface*(SDL_Surface*)>& use);
+// The picture averaged down to w x h (RGBA32, as DownscaleSurface gives it)
+// without it ever being held whole: inflated by zlib a row at a time, about
+// twice as slow as the whole at once, and no more than two rows held. Null
+// when the file is not a PNG of that kind or anything in it is amiss.
+SDL_Surface* DecodePngAveraged(const std::uint8_t* data, std::size_t size, int w, int h);
 
 }  // namespace platform::desktop
