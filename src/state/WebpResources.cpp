@@ -466,7 +466,7 @@ void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nam
         Ahead slot{path, name, {}, LoanFor(path)};
         if (platform::host::BackgroundLaunch() == std::launch::deferred) {
             // No threads: decoded when first waited for.
-            slot.result = std::async(std::launch::deferred, [path, name, loan = slot.loan]() mutable {
+            slot.result = std::async(std::launch::deferred, [path = path, name = name, loan = slot.loan]() mutable {
                 auto held = std::move(loan);
                 return DecodeStamped(path, name, held);
             });
