@@ -103,14 +103,14 @@ get() { awk -v k="\"$2\":" '$1 == k { gsub(/,/, "", $2); print $2; exit }' "$1";
 mb() { awk -v v="${1:-0}" 'BEGIN { printf "%.1f", v / 1024 }'; }
 
 echo "== peak resident memory, $levels levels with every panel opened"
-printf '%-34s %8s\n' "bare SDL2 window (600 frames)" "$((bare_kb / 1024)) MB"
+printf '%-34s %8s\n' "bare SDL2 window (600 frames)" "$(mb "$bare_kb") MB"
 for mode in headless window; do
   last="$work/$mode/mem_$((levels - levels % 10)).json"
   peak=$(get "$last" peakResidentKB)
   if [ "$mode" = window ]; then
-    printf '%-34s %8s   game share above the bare window: %d MB\n' "game, window" "$((peak / 1024)) MB" "$(((peak - bare_kb) / 1024))"
+    printf '%-34s %8s   game share above the bare window: %s MB\n' "game, window" "$(mb "$peak") MB" "$(mb $((peak - bare_kb)))"
   else
-    printf '%-34s %8s\n' "game, headless" "$((peak / 1024)) MB"
+    printf '%-34s %8s\n' "game, headless" "$(mb "$peak") MB"
   fi
 done
 echo "== the game's counters every ten levels (MB; texts, kept copies and fonts are counts)"

@@ -175,6 +175,9 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
     if (SDL_GetRendererInfo(p->sdl_, &info) == 0) p->rendererName_ = info.name;
     p->renderer_ = std::make_unique<Renderer>(p->sdl_);
     p->ApplyRenderSettings();
+    p->sceneListener_ = engine.activeSceneChanged.AddListener([raw = p.get()](std::string, std::string) {
+        if (raw->renderer_) raw->renderer_->SceneActivated(raw->engine_);
+    });
     if (std::string path = engine::Settings::Get().GetString("frame_hashes"); headless && !path.empty()) {
         p->frameHashes_ = std::fopen(path.c_str(), "w");
         if (!p->frameHashes_) engine::LogError("platform: cannot write frame hashes to " + path);
@@ -189,6 +192,7 @@ std::unique_ptr<Platform> Platform::Create(engine::Engine& engine, bool headless
 }
 
 Platform::~Platform() {
+    if (sceneListener_) engine_.activeSceneChanged.RemoveListener(sceneListener_);
     if (window_) host::FinishLibrariesAhead();
     if (Current() == this) Current() = previous_;
     if (frameHashes_) std::fclose(frameHashes_);

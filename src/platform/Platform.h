@@ -77,6 +77,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    int sceneListener_ = 0;  // the renderer enters each new scene at once
     std::string rendererName_;
     bool videoInit_ = false;
     bool audioTried_ = false;  // closed with the platform, opened or not

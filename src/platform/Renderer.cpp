@@ -699,6 +699,32 @@ std::vector<SDL_Rect> Renderer::ChangedRects(bool whole) {
     return rects;
 }
 
+// The sprites of a scene that is gone and of its panels would stay while
+// under the budget: those the new scene neither shows nor drew on an earlier
+// visit go before it loads its own (the sprites both scenes draw, panels'
+// frames and buttons, stay).
+void Renderer::EnterScene(engine::Engine& engine) {
+    scene_ = engine.activeSceneName();
+    std::vector<engine::Image*> images;
+    engine.sceneRoot().GetComponentsInChildren<engine::Image>(images);
+    engine.persistentRoot().GetComponentsInChildren<engine::Image>(images);
+    std::unordered_set<std::string> showing;
+    for (const engine::Image* img : images) showing.insert(img->sprite);
+    textures_.EnterScene(scene_, showing);
+    DropTextsOfOtherScenes();
+    // The faces opened for another scene's texts (a language list's
+    // scripts) are opened again if a text needs them.
+    FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
+    // The old scene's memory, under the transition's cover (2-4 ms).
+    TrimHeap();
+    sceneFrame_ = frame_;
+}
+
+void Renderer::SceneActivated(engine::Engine& engine) {
+    EnterScene(engine);
+    activated_ = true;
+}
+
 bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     ++frame_;
     int ow = 1, oh = 1;
@@ -710,24 +736,11 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     if (frame_ > 1 && (engine.screenSize != screen_ || float(ow) != output_.x || float(oh) != output_.y))
         textures_.DropSprites();
     screen_ = engine.screenSize;
-    // The sprites of a scene that is gone and of its panels would stay while
-    // under the budget: those the new scene neither shows nor drew on an
-    // earlier visit go before it loads its own (the sprites both scenes
-    // draw, panels' frames and buttons, stay).
-    if (engine.activeSceneName() != scene_) {
-        scene_ = engine.activeSceneName();
-        std::vector<engine::Image*> images;
-        engine.sceneRoot().GetComponentsInChildren<engine::Image>(images);
-        engine.persistentRoot().GetComponentsInChildren<engine::Image>(images);
-        std::unordered_set<std::string> showing;
-        for (const engine::Image* img : images) showing.insert(img->sprite);
-        textures_.EnterScene(scene_, showing);
-        DropTextsOfOtherScenes();
-        // The faces opened for another scene's texts (a language list's
-        // scripts) are opened again if a text needs them.
-        FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
-        // The old scene's memory, under the transition's cover (2-4 ms).
-        TrimHeap();
+    // Entered on activation, a scene is looked at again on its first frame:
+    // the images its behaviours set as they started show by then.
+    if (engine.activeSceneName() != scene_ || activated_) {
+        activated_ = false;
+        EnterScene(engine);
     }
     FontLibrary::Get().SetFrame(frame_);
     SDL_Color c = ToSdl(clear);
@@ -809,8 +822,9 @@ bool Renderer::DrawFrame(engine::Engine& engine, Color clear) {
     // scripts) go soon, before the next panel's memory comes beside theirs.
     bool released = frame_ % kFaceIdleFrames == 0 && FontLibrary::Get().ReleaseIdle(kFaceIdleFrames);
     // Now and then what closed panels, texts and copies left behind (well
-    // under a millisecond as a rule).
-    if (released || frame_ % kTrimFrames == 0) TrimHeap();
+    // under a millisecond as a rule), and what the old scene's teardown and
+    // the new one's loading freed once it has settled.
+    if (released || frame_ % kTrimFrames == 0 || frame_ == sceneFrame_ + kSettleFrames) TrimHeap();
     return stats_.drew;
 }
 

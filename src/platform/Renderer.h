@@ -56,6 +56,7 @@ public:
     static constexpr std::uint64_t kFaceIdleFrames = 120;
     // Frames between two givings back of the heap's free pages.
     static constexpr std::uint64_t kTrimFrames = 120;
+    static constexpr std::uint64_t kSettleFrames = 30;
 
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
@@ -66,6 +67,10 @@ public:
     // where it differs from the frame last drawn (see above). False when
     // nothing differs and nothing was drawn: the output still shows that frame.
     bool DrawFrame(engine::Engine& engine, engine::Color clear = engine::Color::Black());
+    // A new scene is active (the old one already gone): what only the old
+    // one drew is let go before the new one's behaviours start and load
+    // theirs. The first frame of a scene does it too.
+    void SceneActivated(engine::Engine& engine);
     // The output no longer shows the last frame (a window exposed or given a
     // new surface): the next frame is drawn whole.
     void Invalidate() { whole_ = true; }
@@ -196,6 +201,9 @@ private:
     engine::Vec2 output_{1, 1};   // renderer output size
     std::uint64_t frame_ = 0;
     std::string scene_;  // the active scene of the last frame
+    std::uint64_t sceneFrame_ = 0;  // the frame it became active
+    bool activated_ = false;        // entered on activation, its first frame to come
+    void EnterScene(engine::Engine& engine);
     std::vector<Draw> draws_, lastDraws_;  // this frame's list and the one drawn last
     std::vector<SDL_Vertex> vertices_;
     // Textured triangles drawn into a transparent layer of their own with

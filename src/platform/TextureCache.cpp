@@ -532,14 +532,21 @@ TextureCache::PixelTexture TextureCache::UploadPixels(const std::shared_ptr<cons
     return out;
 }
 
+std::int64_t TextureCache::SpriteBudget() const {
+    int w = 1080, h = 1920;
+    if (renderer_ && (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)) w = 1080, h = 1920;
+    return std::int64_t(kBudgetScreens) * w * h * 4;
+}
+
 void TextureCache::EvictSprites() {
-    if (spriteBytes_ <= kSpriteBudget) return;
+    const std::int64_t budget = SpriteBudget();
+    if (spriteBytes_ <= budget) return;
     std::vector<std::pair<std::uint64_t, std::string>> idle;
     for (auto& [name, e] : cache_)
         if (e.texture.texture && frame_ - e.lastUsed >= kIdleFrames) idle.emplace_back(e.lastUsed, name);
     std::sort(idle.begin(), idle.end());
     for (auto& [used, name] : idle) {
-        if (spriteBytes_ <= kSpriteBudget) break;
+        if (spriteBytes_ <= budget) break;
         auto it = cache_.find(name);
         Release(it->second);
         cache_.erase(it);

@@ -65,7 +65,7 @@ public:
     std::shared_ptr<engine::PixelLoan> Lend(int width, int height) override;
     float DrawScale(const engine::Node& node) const override;
     // Once a frame: drops the textures of pixels nobody holds any more, and
-    // while the sprites' textures hold more than kSpriteBudget bytes, the
+    // while the sprites' textures hold more than SpriteBudget() bytes, the
     // least recently drawn of those not drawn for kIdleFrames (loaded again
     // when next drawn).
     void Sweep();
@@ -79,7 +79,10 @@ public:
     // Textures of decoded pictures, shown or lent, and their bytes (4 a pixel).
     std::pair<int, std::int64_t> pictureTextures() const;
 
-    static constexpr std::int64_t kSpriteBudget = 24 << 20;
+    // Three screens of the output's size: closed panels' art goes once
+    // idle, and a larger display keeps more.
+    std::int64_t SpriteBudget() const;
+    static constexpr int kBudgetScreens = 3;
     static constexpr std::uint64_t kIdleFrames = 300;
 
 private:

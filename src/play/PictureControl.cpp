@@ -190,6 +190,12 @@ void PictureControl::ReadLevel(const std::string& id, int needRows) {
     if (!picSource1 || !picSource2) engine::LogError("Level " + id + ": a picture is missing; its differences still count");
 }
 
+void PictureControl::OnDestroy() {
+    // Left for another scene: its play button decodes the level again, and
+    // the start screen's panels do not come beside this level's pictures.
+    state::WebpResources::ForgetHanded();
+}
+
 void PictureControl::ReadData() {
     ReadLevel(state::AssetsReader::GetName(level), state::AssetsReader::kNormalDifferences);
 }

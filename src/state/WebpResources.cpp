@@ -180,9 +180,7 @@ std::optional<PicturePtr> TakeAhead(const std::string& path, const std::string& 
 
 // The pictures last handed to a level, with the stamp their files had when
 // their decode began, held until another level's are: a level started again
-// (a restart after a time-out, or from the start screen after leaving it
-// midway) shows them as they are instead of decoding a third pair beside
-// the two held (its own and the next level's, decoded ahead).
+// after a time-out shows them as they are instead of decoding them again.
 struct Handed {
     std::string path, name;
     std::optional<engine::FileStamp> stamp;
@@ -482,9 +480,12 @@ void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nam
     // the loan goes back on this thread.
     auto decode = [jobs] {
         for (Job& job : *jobs) {
-            auto held = std::move(job.loan);
             try {
-                job.result.set_value(DecodeStamped(job.path, job.name, held));
+                Decoded d = [&job] {
+                    auto held = std::move(job.loan);
+                    return DecodeStamped(job.path, job.name, held);
+                }();
+                job.result.set_value(std::move(d));
             } catch (...) {
                 job.result.set_exception(std::current_exception());
             }

@@ -121,7 +121,8 @@ public:
     static void WaitAhead();
     static void DropAhead();
     // The pictures last handed to a level are kept for it to start again
-    // (see StartPair); a level won is not, and they go with its scene.
+    // (see StartPair); those of a level won or left for another scene are
+    // let go.
     static void ForgetHanded();
 
     // Decode, logging or not, for a draw at `drawn` (as GetSprite), into

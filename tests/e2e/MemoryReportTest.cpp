@@ -176,17 +176,21 @@ TEST(MemoryReport, TheFacesOpenedForTheLanguageListCloseSoonAfterIt) {
         cjk += file.get<std::string>().find("CJK") != std::string::npos;
     EXPECT_LE(cjk, 1) << memory("list")["fontFaceFiles"].dump();
     // The names all drawn, none short of a glyph.
-    for (const auto& t : run.Dump("list")["texts"])
-        if (t.value("path", "").find("ToggleGroupManager") != std::string::npos)
+    const json list = run.Dump("list");
+    int names = 0;
+    for (const auto& t : list["texts"])
+        if (t.value("path", "").find("ToggleGroupManager") != std::string::npos && ++names)
             EXPECT_EQ(t.value("missing", -1), 0) << t.dump();
+    EXPECT_GE(names, 23);
     EXPECT_EQ(memory("home_2").value("fontFaces", -1), home);
     EXPECT_EQ(memory("game_2").value("fontFaces", -1), before);
     EXPECT_LT(memory("game_2").value("textTextures", -1), memory("list").value("textTextures", -1));
 }
 
-// Left midway for the start screen, a level keeps the pictures its restart
-// takes; played again, it shows them.
-TEST(MemoryReport, ALevelLeftMidwayKeepsOnlyThePicturesItsRestartTakes) {
+// Left midway for the start screen, a level's pictures go with its scene:
+// the start screen's panels do not come beside them; played again, the level
+// decodes them anew.
+TEST(MemoryReport, ALevelLeftMidwayLeavesNoneOfItsPicturesOnTheStartScreen) {
     if (!HeadlessGame::ContentBuilt()) GTEST_SKIP() << "no built content (run `make content`)";
     HeadlessGame run("memory_home");
     ASSERT_EQ(run.PlayText("pref RatePanelOpenCount int 1\npref \"Show Guide First\" int 1\npref TimeoutGuide int 1\n"
@@ -201,9 +205,9 @@ TEST(MemoryReport, ALevelLeftMidwayKeepsOnlyThePicturesItsRestartTakes) {
     const int picture = 921 * 614 * 4 / 1024;  // KB
     EXPECT_EQ(pictures("game"), 2);
     EXPECT_LE(kb("game"), 2 * picture + 4);
-    // The start screen's own pictures come beside them there, and stay; the
-    // level played again decodes nothing more.
-    EXPECT_EQ(pictures("again"), pictures("home"));
-    EXPECT_EQ(kb("again"), kb("home"));
+    // The start screen's own pictures stay once drawn; the level played
+    // again brings its pair back.
+    EXPECT_EQ(pictures("again") - pictures("home"), 2);
+    EXPECT_NEAR(kb("again") - kb("home"), 2 * picture, 4);
     EXPECT_EQ(run.Dump("again")["scene"], run.Dump("game")["scene"]);
 }
