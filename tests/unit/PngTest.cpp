@@ -199,7 +199,7 @@ TEST(Png, DamagedFilesAreNotDecoded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(Surface(DecodePng(c.png.data(), c.png.size())));
-        EXPECT_FALSE(Surface(platform::desktop::DecodePngAveraged(c.png.data(), c.png.size(), 2, 1)));
+        EXPECT_FALSE(Surface(platform::desktop::DecodePngDownscaled(c.png.data(), c.png.size(), 2, 1)));
     }
 }
 

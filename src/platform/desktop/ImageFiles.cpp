@@ -56,16 +56,6 @@ SDL_Surface* ReadCommonPng(SDL_RWops* rw, Decode decode) {
     return s;
 }
 
-// Width times height from a PNG's header (0 when it has none).
-std::uint64_t PngPixels(const std::uint8_t* data, std::size_t size) {
-    if (size < 24) return 0;
-    auto be32 = [](const std::uint8_t* p) {
-        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-    };
-    return std::uint64_t(be32(data + 16)) * be32(data + 20);
-}
-constexpr std::uint64_t kRowByRowPixels = 512 * 512;
-
 }  // namespace
 
 SDL_Surface* ReadImage(SDL_RWops* rw) {
@@ -83,12 +73,8 @@ SDL_Surface* ReadImage(SDL_RWops* rw) {
 }
 
 SDL_Surface* ReadImageDownscaled(SDL_RWops* rw, int w, int h) {
-    auto average = [w, h](SDL_Surface* whole) { return DownscaleSurface(whole, w, h); };
-    if (SDL_Surface* png = ReadCommonPng(rw, [&](const std::uint8_t* data, std::size_t size) {
-            // A large picture (a background, a panel) a row at a time: whole,
-            // even for a moment, it would set the run's peak memory.
-            if (PngPixels(data, size) >= kRowByRowPixels) return desktop::DecodePngAveraged(data, size, w, h);
-            return desktop::DecodePngTransient(data, size, average);
+    if (SDL_Surface* png = ReadCommonPng(rw, [w, h](const std::uint8_t* data, std::size_t size) {
+            return desktop::DecodePngDownscaled(data, size, w, h);
         })) {
         SDL_RWclose(rw);
         return png;

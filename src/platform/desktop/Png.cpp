@@ -54,6 +54,9 @@ void Unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::siz
     }
 }
 
+// Larger pictures drawn smaller are decoded a row at a time.
+constexpr std::uint64_t kRowByRowPixels = 512 * 512;
+
 struct Decompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -82,30 +85,6 @@ struct Buffer {
     }
 };
 
-SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer);
-
-}  // namespace
-
-SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
-    Buffer heap;
-    SDL_Surface* s = Decode(data, size, heap);
-    if (s) s->flags &= ~Uint32(SDL_PREALLOC);  // the surface frees the buffer
-    return s;
-}
-
-SDL_Surface* DecodePngTransient(const std::uint8_t* data, std::size_t size,
-                                const std::function<SDL_Surface*(SDL_Surface*)>& use) {
-    Buffer mapping{true};
-    SDL_Surface* s = Decode(data, size, mapping);
-    if (!s) return nullptr;
-    SDL_Surface* out = use(s);
-    SDL_FreeSurface(s);
-    mapping.Free();
-    return out;
-}
-
-namespace {
-
 // A PNG of the common kind: its size, bytes a pixel and image data, or
 // nothing (anything amiss or uncommon).
 struct Parsed {
@@ -113,6 +92,22 @@ struct Parsed {
     int bpp = 0;
     std::vector<std::uint8_t> stream;
 };
+
+SDL_Surface* Decode(const Parsed& parsed, Buffer& buffer);
+std::optional<Parsed> Parse(const std::uint8_t* data, std::size_t size);
+
+}  // namespace
+
+SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size) {
+    auto parsed = Parse(data, size);
+    if (!parsed) return nullptr;
+    Buffer heap;
+    SDL_Surface* s = Decode(*parsed, heap);
+    if (s) s->flags &= ~Uint32(SDL_PREALLOC);  // the surface frees the buffer
+    return s;
+}
+
+namespace {
 
 std::optional<Parsed> Parse(const std::uint8_t* data, std::size_t size) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -144,12 +139,10 @@ std::optional<Parsed> Parse(const std::uint8_t* data, std::size_t size) {
     return p;
 }
 
-SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer) {
-    auto parsed = Parse(data, size);
-    if (!parsed) return nullptr;
-    const std::uint32_t w = parsed->w, h = parsed->h;
-    const int bpp = parsed->bpp;
-    const std::vector<std::uint8_t>& stream = parsed->stream;
+SDL_Surface* Decode(const Parsed& parsed, Buffer& buffer) {
+    const std::uint32_t w = parsed.w, h = parsed.h;
+    const int bpp = parsed.bpp;
+    const std::vector<std::uint8_t>& stream = parsed.stream;
 
     const std::size_t rowBytes = std::size_t(w) * bpp;
     const std::size_t rawSize = (rowBytes + 1) * h;
@@ -187,10 +180,24 @@ SDL_Surface* Decode(const std::uint8_t* data, std::size_t size, Buffer& buffer) 
 
 }  // namespace
 
-SDL_Surface* DecodePngAveraged(const std::uint8_t* data, std::size_t size, int dw, int dh) {
+SDL_Surface* DecodePngDownscaled(const std::uint8_t* data, std::size_t size, int dw, int dh) {
     auto parsed = Parse(data, size);
     if (!parsed || dw <= 0 || dh <= 0) return nullptr;
     const int w = int(parsed->w), h = int(parsed->h), bpp = parsed->bpp;
+    if (std::uint64_t(w) * std::uint64_t(h) < kRowByRowPixels) {
+        // Small: whole at once, in a mapping of its own (a large block freed
+        // in the heap would stay resident there).
+        Buffer mapping{true};
+        SDL_Surface* whole = Decode(*parsed, mapping);
+        if (!whole) return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32);
+        if (out)
+            engine::AverageDown(static_cast<const std::uint8_t*>(whole->pixels), w, h, whole->pitch, bpp,
+                                static_cast<std::uint8_t*>(out->pixels), dw, dh, out->pitch);
+        SDL_FreeSurface(whole);
+        mapping.Free();
+        return out;
+    }
     const std::size_t rowBytes = std::size_t(w) * std::size_t(bpp);
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return nullptr;
