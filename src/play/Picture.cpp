@@ -26,6 +26,14 @@ void Picture::SetPicture(const state::PicturePtr& pic) {
     picture->pixels = pic->pixels;
 }
 
+void Picture::ClearPicture() {
+    source.reset();
+    if (!picture) return;
+    picture->sprite.clear();
+    picture->pixels.reset();
+    picture->color = engine::Color::White();
+}
+
 void Picture::SetRightMark(const std::vector<engine::Vec2>& unitPosition, const std::vector<engine::Vec2>& unitSize,
                            const std::vector<float>& angle) {
     size_t rows = std::min({unitPosition.size(), unitSize.size(), angle.size()});

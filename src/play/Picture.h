@@ -37,6 +37,9 @@ public:
     // Shows this picture stretched over designSize; a missing one leaves the
     // image blank (logged) and the marks still work.
     void SetPicture(const state::PicturePtr& pic);
+    // Lets the picture go (covered by a panel) until the next SetPicture:
+    // a plain white card, as the frame it sits in, shows meanwhile.
+    void ClearPicture();
     void SetRightMark(const std::vector<engine::Vec2>& unitPosition, const std::vector<engine::Vec2>& unitSize,
                       const std::vector<float>& angle);
     void SetDifferent();

@@ -202,23 +202,21 @@ void PictureControl::ReadData() {
 
 // The next level's pictures decode while the result panel shows: a continue
 // then finds them ready, and the won level's are let go first (see
-// HoldWonPicturesAsDrawn), so that one level's pair is held at a time.
+// LetWonPicturesGo), so that one level's pair is held at a time.
 void PictureControl::DecodeNextLevel() {
     const int next = state::GameCommon::level();
     if (next >= 1 && next <= state::GameData::GetLevelCount())
         state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(next));
 }
 
-// Under the result panel only the won pictures' edges show: held at the size
-// they are drawn there, they need none of the whole pixels kept for the zoom.
-void PictureControl::HoldWonPicturesAsDrawn() {
-    for (auto [p, source] : {std::pair{picture_1, &picSource1}, std::pair{picture_2, &picSource2}}) {
-        if (!p || !p->picture || !*source) continue;
-        state::PicturePtr held = state::WebpResources::HeldAt(*source, state::DrawnAtRest(*p->picture->node()));
-        if (held == *source) continue;
-        *source = held;
-        p->SetPicture(held);
-    }
+// Under the result panel the won pictures would show only as thin strips at
+// its edges: they go before the next level's pair is decoded, so that one
+// level's pair is held at a time (the panel's card has a copy of its own).
+void PictureControl::LetWonPicturesGo() {
+    for (Picture* p : {picture_1, picture_2})
+        if (p) p->ClearPicture();
+    picSource1.reset();
+    picSource2.reset();
 }
 
 void PictureControl::ReadSpecialData() {
@@ -326,7 +324,7 @@ void PictureControl::Success() {
         return;
     }
     links::OpenSuccessPanel();
-    HoldWonPicturesAsDrawn();
+    LetWonPicturesGo();
     DecodeNextLevel();
 }
 

@@ -86,7 +86,7 @@ private:
     void CountLevelPassed();
     void CancelWinSteps();
     void DecodeNextLevel();
-    void HoldWonPicturesAsDrawn();
+    void LetWonPicturesGo();
     engine::Routine SkipDelayRoutine();
 };
 

@@ -58,8 +58,8 @@ TEST(MemoryReport, AScriptedWindowRunTracesItsStartAndCountsWhatItDrew) {
     json d = run.Dump("w");
     ASSERT_TRUE(d.contains("memory")) << run.Out();
     const json& m = d["memory"];
-    // The loader's background alone is 1080 x 1920.
-    EXPECT_GE(m.value("texturesKB", 0), 1080 * 1920 * 4 / 1024);
+    // A full-screen background alone, at the window's 540 x 960.
+    EXPECT_GE(m.value("texturesKB", 0), 540 * 960 * 4 / 1024);
     EXPECT_GT(m.value("texturesBlocks", 0), 0);
     EXPECT_GT(m.value("fontFaces", 0), 0);
     EXPECT_GT(m.value("textTextures", 0), 0);
@@ -92,15 +92,15 @@ TEST(MemoryReport, OneLevelsPairOfPicturesIsHeldAtATime) {
             EXPECT_EQ(m.value("pictureTextures", -1), 2);
             EXPECT_LE(m.value("pictureTexturesKB", 1 << 30), 2 * picture + 4);
         }
-        // On the success panel, the next level's pair decoded ahead, and
-        // the won level's pictures (the card's and the two under the panel)
-        // only at the size they are drawn: a quarter of their pixels each.
+        // On the success panel, the next level's pair decoded ahead, and of
+        // the won level only the card's copy of its picture, at the size it
+        // is drawn there (under a quarter of its pixels).
         SCOPED_TRACE("level_" + std::to_string(lv));
         json won = run.Dump("level_" + std::to_string(lv));
         json m = won["memory"];
-        EXPECT_EQ(m.value("pictureTextures", -1), 5);
+        EXPECT_EQ(m.value("pictureTextures", -1), 3);
         EXPECT_GT(m.value("pictureTexturesKB", 0), 2 * picture);
-        EXPECT_LT(m.value("pictureTexturesKB", 1 << 30), 3 * picture);
+        EXPECT_LT(m.value("pictureTexturesKB", 1 << 30), 2 * picture + picture / 4);
         EXPECT_TRUE(won.contains("texts"));
         json next = run.Dump("next_" + std::to_string(lv));
         EXPECT_FALSE(next.contains("texts"));
