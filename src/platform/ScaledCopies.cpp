@@ -38,7 +38,19 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* source, int w, int h, std::uint64_t 
     e.lastFrame = frame;
     if (e.streak < kStableFrames || pixels_ + std::int64_t(w) * h > kMaxPixels) return nullptr;
     e.copy = Make(source, w, h);
-    if (e.copy) pixels_ += std::int64_t(w) * h;
+    if (!e.copy) return nullptr;
+    pixels_ += std::int64_t(w) * h;
+    // A source drawn at a new size (a breathing button, a panel growing)
+    // keeps no copies of sizes it was not drawn at in this frame: each
+    // would otherwise wait out kIdleFrames, a dozen at once.
+    for (auto it = entries_.lower_bound({source, 0, 0}); it != entries_.end() && std::get<0>(it->first) == source;) {
+        if (&it->second != &e && it->second.lastFrame != frame) {
+            Drop(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     return e.copy;
 }
 

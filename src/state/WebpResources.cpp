@@ -310,14 +310,12 @@ DrawnAt DrawnAtRest(const engine::Node& node) {
 PicturePtr WebpResources::HeldAt(const PicturePtr& picture, DrawnAt drawn) {
     if (!picture || !picture->pixels || !picture->pixels->complete()) return picture;
     const engine::ImagePixels& from = *picture->pixels;
-    // Unlike a load, which keeps what sprites keep, a copy needs no more
-    // than its rect shows, smaller than the picture or not.
-    float shown = 1;
-    if (drawn.size.x > 0 && drawn.size.y > 0 && picture->width > 0 && picture->height > 0)
-        shown = std::max(drawn.size.x / float(picture->width), drawn.size.y / float(picture->height));
-    const float scale = engine::LoadScale(drawn.scale * shown);
-    auto [w, h] = HeldSize(picture->width, picture->height, scale);
-    if (w >= from.width || h >= from.height) return picture;
+    // Unlike a load, which keeps what sprites keep, a copy holds the pixels
+    // its rect covers where it is drawn, to be drawn as they are.
+    if (drawn.size.x <= 0 || drawn.size.y <= 0 || picture->width <= 0 || picture->height <= 0) return picture;
+    const int w = int(std::lround(drawn.size.x * drawn.scale)), h = int(std::lround(drawn.size.y * drawn.scale));
+    if (w < 1 || h < 1 || w >= from.width || h >= from.height) return picture;
+    const float scale = std::max(float(w) / float(picture->width), float(h) / float(picture->height));
     auto pixels = std::make_shared<engine::ImagePixels>();
     pixels->width = w;
     pixels->height = h;

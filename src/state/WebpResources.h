@@ -58,9 +58,9 @@ public:
     static bool HeldFor(const Picture& picture, DrawnAt drawn) {
         return picture.scale == ScaleFor(picture.width, picture.height, drawn);
     }
-    // `picture` averaged down to the pixels a draw at `drawn` shows of it,
-    // fewer where its rect is smaller than its size (a copy of its own), or
-    // itself when it holds no more than that. On the thread that draws.
+    // `picture` averaged down to the pixels its rect covers in a draw at
+    // `drawn` (a copy of its own), or itself when it holds no more than
+    // that or `drawn` gives no rect. On the thread that draws.
     static PicturePtr HeldAt(const PicturePtr& picture, DrawnAt drawn);
     static PicturePtr Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // The same without logging (decoding off the main thread).
