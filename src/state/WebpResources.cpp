@@ -440,8 +440,8 @@ std::pair<PicturePtr, PicturePtr> WebpResources::PendingPair::Take() {
 void WebpResources::DecodeAhead(const std::string& pathA, const std::string& nameA, const std::string& pathB,
                                 const std::string& nameB) {
     auto& slots = AheadSlots();
-    // Asked for again (a level restarted after a time-out): the pair held or
-    // being decoded stays; a file changed since is caught when it is taken.
+    // Asked for again: the pair held or being decoded stays; a file changed
+    // since is caught when it is taken.
     std::vector<std::pair<std::string, std::string>> want;
     for (const auto& one : {std::pair{pathA, nameA}, std::pair{pathB, nameB}})
         if (!one.first.empty()) want.push_back(one);

@@ -1,7 +1,7 @@
 // The real binary, headless, on the built content: the next level's pictures
-// are decoded while a level is played, and a downloaded picture replaced on
-// disk meanwhile is what the continue (or a restart) shows, not the copy
-// decoded before.
+// are decoded while a level's result panel shows, and a downloaded picture
+// replaced on disk meanwhile is what the continue (or a restart) shows, not
+// the copy decoded before.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
