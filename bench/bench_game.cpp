@@ -15,10 +15,12 @@
 #include <SDL2/SDL.h>
 #include <webp/decode.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "engine/Engine.h"
@@ -199,26 +201,59 @@ void BM_LevelStart_Cold(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart_Cold)->Unit(benchmark::kMillisecond);
 
+// Reads and decodes a level's two built-in files one after the other.
+void DecodeTwoSerially(const std::string& id) {
+    const fs::path dir = engine::Resources::Get().resourcesRoot() / "Level/webp";
+    for (const std::string& name : {id, id + "-Modified"}) {
+        auto bytes = engine::ReadBinaryFile(dir / (name + ".webp"));
+        int w = 0, h = 0;
+        uint8_t* out = WebPDecodeRGBA(bytes->data(), bytes->size(), &w, &h);
+        benchmark::DoNotOptimize(out);
+        WebPFree(out);
+    }
+}
+
 // Reading and decoding the two files of the same levels one after the other,
 // nothing else.
 void BM_DecodeTwoWebp(benchmark::State& state) {
     Game& g = TheGame();
     if (!g.ok) return state.SkipWithError("no built content (make content)");
-    fs::path dir = engine::Resources::Get().resourcesRoot() / "Level/webp";
     const int level = state::GameCommon::level();
     const std::string ids[2] = {state::AssetsReader::GetName(level), state::AssetsReader::GetName(level + 1)};
     int turn = 0;
-    for (auto _ : state) {
-        const std::string& id = ids[turn++ % 2];
-        for (const std::string& name : {id, id + "-Modified"}) {
-            auto bytes = engine::ReadBinaryFile(dir / (name + ".webp"));
-            int w = 0, h = 0;
-            uint8_t* out = WebPDecodeRGBA(bytes->data(), bytes->size(), &w, &h);
-            benchmark::DoNotOptimize(out);
-            WebPFree(out);
-        }
-    }
+    for (auto _ : state) DecodeTwoSerially(ids[turn++ % 2]);
 }
 BENCHMARK(BM_DecodeTwoWebp)->Unit(benchmark::kMillisecond);
+
+// The cold start and its baseline in turns, level by level, on the same
+// files: the machine's speed drifts over the seconds between two benchmarks
+// far more than between the two halves of one turn. Timed: the cold start;
+// `serial_ms` the baseline, `cold_to_serial` the ratio of the sums.
+void BM_LevelStart_ColdInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Game& g = TheGame();
+    if (!g.ok) return state.SkipWithError("no built content (make content)");
+    double cold = 0, serial = 0;
+    for (auto _ : state) {
+        state::WebpResources::DropAhead();
+        const int level = NextStartLevel();
+        const auto t0 = Clock::now();
+        DecodeTwoSerially(state::AssetsReader::GetName(level));
+        const auto t1 = Clock::now();
+        play::PictureControl::single->Init(90);
+        g.Frame();
+        const auto t2 = Clock::now();
+        const double start = std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(start);
+        cold += start;
+        serial += std::chrono::duration<double>(t1 - t0).count();
+    }
+    state::WebpResources::DropAhead();
+    if (serial > 0) {
+        state.counters["serial_ms"] = serial * 1e3 / double(state.iterations());
+        state.counters["cold_to_serial"] = cold / serial;
+    }
+}
+BENCHMARK(BM_LevelStart_ColdInTurns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

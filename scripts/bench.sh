@@ -48,6 +48,20 @@ echo "$ratios" | while read -r prog case base; do
   ' "$out/$prog.csv"
 done
 
+# Ratios a benchmark takes itself, its case and baseline in turns: the
+# median repetition's counter.
+# program  case  counter
+counters='
+bench_game BM_LevelStart_ColdInTurns/manual_time cold_to_serial
+'
+echo "$counters" | while read -r prog case counter; do
+  [ -n "$prog" ] && [ -f "$out/$prog.csv" ] || continue
+  awk -F, -v c="\"${case}_median\"" -v k="\"$counter\"" -v prog="$prog" '
+    /^name,/ { for (i = 1; i <= NF; i++) if ($i == k) col = i }
+    col && $1 == c { printf "%-18s %-30s %-30s %8.3fx\n", prog, substr(c, 2, length(c) - 9), substr(k, 2, length(k) - 2), $col }
+  ' "$out/$prog.csv"
+done
+
 echo "== start-up (scripts/startup.sh)"
 bash "$(dirname "$0")/startup.sh" "$build"
 echo "== memory (scripts/memory.sh)"

@@ -179,6 +179,10 @@ void PictureControl::InitAlbumPlay(float) {
 }
 
 void PictureControl::ReadLevel(const std::string& id, int needRows) {
+    // The pair on screen goes first: no frame is drawn until the new one is
+    // shown, and its textures are decoded into again rather than made anew
+    // beside it (a restart finds its pictures kept, see StartPair).
+    LetWonPicturesGo();
     pictureID = id;
     state::LevelData d = state::AssetsReader::ReadLevel(id, needRows);
     picSource1 = d.first;
