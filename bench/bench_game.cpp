@@ -7,7 +7,8 @@
 //    the screen's format;
 //  - a level start (Init to the first frame drawn with both pictures), with
 //    the pictures decoded ahead and without, against reading and decoding
-//    the level's two WebP files one after the other.
+//    the level's two WebP files one after the other; and the cold start
+//    with that baseline in turns, level by level, the ratio its counter.
 // Needs build/assets (make content); the programs say so and stop otherwise.
 #include "BenchAssets.h"
 #include <benchmark/benchmark.h>
