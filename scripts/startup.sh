@@ -6,10 +6,11 @@
 # the medians, their ratio and the game's own breakdown (the steps it logs,
 # the work it does on other threads meanwhile and the time spent in each kind
 # of work).
-# Usage: scripts/startup.sh [BUILD_DIR] [RUNS]   (default build, 9 runs)
+# Usage: scripts/startup.sh [BUILD_DIR] [RUNS]   (default build, 41 runs: the X
+# connection, which both programs make, moves a median of fewer by several ms)
 set -euo pipefail
 build=${1:-build}
-runs=${2:-9}
+runs=${2:-41}
 game="$build/quibbly"
 bare="$build/bench/bare_window"
 for f in "$game" "$bare"; do
