@@ -55,6 +55,16 @@ void SliderControl::OnButtonClick(int v) {
     mNeedMove = true;
 }
 
+void SliderControl::JumpTo(int v) {
+    const int n = pageCount();
+    if (n <= 0) return;
+    page = std::clamp(v, 1, n);
+    mTargetValue = nowvalue = n > 1 ? float(page - 1) / float(n - 1) : 0.f;
+    mNeedMove = false;
+    SetValue(mTargetValue);
+    MarkDots();
+}
+
 void SliderControl::MarkDots() {
     for (size_t i = 0; i < buttonImgs.size(); ++i) {
         engine::Image* dot = buttonImgs[i];

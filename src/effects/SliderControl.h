@@ -32,15 +32,28 @@ public:
     void OnButtonClick(int value);
     void OnLeftClick() { OnButtonClick(page - 1); }
     void OnRightClick() { OnButtonClick(page + 1); }
+    // Shows page `value` at once: no glide, no sound (a view opened again).
+    void JumpTo(int value);
 
     float value() const;
     void SetValue(float v);
     int pageCount() const { return int(buttonImgs.size()); }
 
-    // Critically damped approach of `current` to `target` (velocity kept in `speed`).
-
 private:
     void MarkDots();
+};
+
+// On a scroll view whose pages hold buttons: the buttons take the pointer's
+// down and up, so the drag's start and end stand in for them.
+class SliderDragForward : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IEndDragHandler {
+public:
+    SliderControl* slider = nullptr;
+    void OnBeginDrag(engine::PointerEventData&) override {
+        if (slider) slider->PointerDown();
+    }
+    void OnEndDrag(engine::PointerEventData&) override {
+        if (slider) slider->PointerUp();
+    }
 };
 
 }  // namespace effects

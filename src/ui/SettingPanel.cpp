@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "effects/SliderControl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
@@ -194,6 +195,10 @@ void DumpSettings(nlohmann::json& j) {
         out["themePanel"]["chosen"] = t->chosethemeID;
         for (ThemeChoseBtn* b : t->themeChoseBtns)
             out["themePanel"]["marks"].push_back(b->mark && b->mark->color.a > 0.5f);
+        if (t->pager) {
+            out["themePanel"]["page"] = t->pager->page;
+            out["themePanel"]["scroll"] = t->pager->value();
+        }
     }
     nlohmann::json texts = nlohmann::json::array();
     if (engine::Engine* e = engine::Engine::current()) {

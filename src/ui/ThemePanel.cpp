@@ -2,6 +2,7 @@
 
 #include "analytics/FlurryMsg.h"
 #include "analytics/TestGroups.h"
+#include "effects/SliderControl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "presentation/CutAnim.h"
@@ -42,6 +43,8 @@ void ThemePanel::OnCreate() {
 void ThemePanel::OnShow() {
     chosethemeID = state::GameSettings::GetUITheme();
     MarkAgainst(chosethemeID);
+    // Opened on the page of the theme in use.
+    if (pager) pager->JumpTo(chosethemeID + 1);
 }
 
 void ThemePanel::MarkAgainst(int theme) {
@@ -168,25 +171,61 @@ Node* BuildThemePanel(Node& canvas, int theme) {
     art::AddButton(n, "Close", art::Sprite(theme, "btn_close.png"), {120, 120}, {400, 520}, [panel, life] {
         if (!life.expired()) panel->ClosePanel();
     });
+    // One page per theme, larger than two side by side would be, turned by a
+    // drag, the arrows or the dots.
+    constexpr float kPageW = 700, kPageH = 760;
+    constexpr int kThemes = 2;
+    Node* pages = art::AddNode(n, "Pages", {kPageW, kPageH}, {0, 60});
+    art::AddImage(pages, "")->color = Color::Clear();  // takes drags beside the preview
+    pages->AddComponent<engine::RectMask>();
+    Node* content = pages->AddChild("Content");
+    content->anchorMin = content->anchorMax = {0, 0.5f};
+    content->pivot = {0, 0.5f};
+    content->sizeDelta = {kPageW * kThemes, kPageH};
+    auto* scroll = pages->AddComponent<engine::ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = true;
+    scroll->vertical = false;
     struct Choice {
         int id;
         const char* preview;
         const char* key;
-        float x;
     };
-    for (const Choice& c : {Choice{0, "theme_preview_starlight.png", "Theme_Starlight", -205},
-                            Choice{1, "theme_preview_flower.png", "Theme_Flower", 205}}) {
+    const Choice choices[kThemes] = {{0, "theme_preview_starlight.png", "Theme_Starlight"},
+                                     {1, "theme_preview_flower.png", "Theme_Flower"}};
+    for (const Choice& c : choices) {
         // One group per theme, so that each button keeps its class's name.
-        Node* group = art::AddNode(n, ThemeName(c.id), {340, 580}, {c.x, 60});
-        engine::Button* b = art::AddButton(group, "ThemeChoseBtn", art::CommonSprite(c.preview), {340, 580}, {}, {});
+        Node* group = art::AddNode(content, ThemeName(c.id), {kPageW, kPageH}, {kPageW * (c.id + 0.5f - kThemes / 2.f), 0});
+        engine::Button* b = art::AddButton(group, "ThemeChoseBtn", art::CommonSprite(c.preview), {380, 665}, {0, 40}, {});
         auto* chose = b->node()->AddComponent<ThemeChoseBtn>();
         chose->themePanel = panel;
         chose->themeID = c.id;
-        chose->mark = art::AddSprite(b->node(), "Mark", art::Sprite(theme, "check_mark.png"), {90, 90}, {130, 250})
+        chose->mark = art::AddSprite(b->node(), "Mark", art::Sprite(theme, "check_mark.png"), {96, 96}, {150, 290})
                           ->GetComponent<engine::Image>();
-        art::AddLocalText(art::AddNode(b->node(), "Text", {340, 80}, {0, -345}), "Start", c.key, 50, theme, true);
+        art::AddLocalText(art::AddNode(b->node(), "Text", {600, 80}, {0, -380}), "Start", c.key, 50, theme, true);
         panel->themeChoseBtns.push_back(chose);
     }
+
+    Node* pager = art::AddNode(n, "Pager", {760, 100}, {0, -355});
+    auto* slider = pager->AddComponent<effects::SliderControl>();
+    slider->m_ScrollRect = scroll;
+    slider->button_normal = art::Sprite(theme, "page_dot.png");
+    slider->button_nowPage = art::Sprite(theme, "page_dot_now.png");
+    for (int i = 0; i < kThemes; ++i) {
+        const float x = (i + 0.5f - kThemes / 2.f) * 60;
+        engine::Button* dot = art::AddButton(pager, "Dot" + std::to_string(i + 1), slider->button_normal, {28, 28}, {x, 0},
+                                             [slider, page = i + 1] { slider->OnButtonClick(page); });
+        slider->buttonImgs.push_back(dot->node()->GetComponent<engine::Image>());
+    }
+    for (const auto& [name, x] : {std::pair{"Left", -300.f}, std::pair{"Right", 300.f}}) {
+        const bool left = x < 0;
+        engine::Button* arrow = art::AddButton(pager, name, art::Sprite(theme, "btn_round.png"), {96, 96}, {x, 0},
+                                               [slider, left] { left ? slider->OnLeftClick() : slider->OnRightClick(); });
+        Node* icon = art::AddSprite(arrow->node(), "Icon", art::Sprite(theme, "icon_arrow.png"), {56, 56}, {left ? -3.f : 3.f, 3});
+        if (left) icon->localScale.x = -1;
+    }
+    pages->AddComponent<effects::SliderDragForward>()->slider = slider;
+    panel->pager = slider;
     auto* ok = art::AddButton(n, "OK", art::Sprite(theme, "btn_primary.png"), {420, 150}, {0, -480}, [panel, life] {
         if (!life.expired()) panel->OnClickOk();
     });

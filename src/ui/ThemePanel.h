@@ -8,6 +8,10 @@
 #include "engine/Node.h"
 #include "engine/UI.h"
 
+namespace effects {
+class SliderControl;
+}
+
 namespace ui {
 
 class ThemeChoseBtn;
@@ -16,6 +20,7 @@ class ThemePanel : public engine::Behaviour, public engine::Single<ThemePanel> {
 public:
     int chosethemeID = 0;
     std::vector<ThemeChoseBtn*> themeChoseBtns;
+    effects::SliderControl* pager = nullptr;  // one page per theme
 
     void OnCreate() override;
     void OnShow() override;

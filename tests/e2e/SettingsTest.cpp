@@ -241,9 +241,11 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     ASSERT_EQ(run.PlayText(Prepare("pref UITheme int 0")), 0) << run.Out();
     auto before = run.Events();
     std::string script = "wait 2\ndump menu.json\n" + theme + "dump open.json\npress ThemePanel/OK\nwait 1\ndump same.json\n" +
-                         "press SettingPanel/Content/Theme\nwait 1\npress ThemePanel/Flower_Theme/ThemeChoseBtn\n"
+                         "press SettingPanel/Content/Theme\nwait 1\npress ThemePanel/Pager/Right\nwait 1\n"
+                         "press ThemePanel/Pages/Content/Flower_Theme/ThemeChoseBtn\n"
                          "dump chosen.json\npress ThemePanel/OK\nwait 6\ndump changed.json\n"
-                         "press PlayButton\nwait 3\n" + theme + "press ThemePanel/Starlight_Theme/ThemeChoseBtn\n"
+                         "press PlayButton\nwait 3\n" + theme + "dump reopened.json\npress ThemePanel/Pager/Left\nwait 1\n"
+                         "press ThemePanel/Pages/Content/Starlight_Theme/ThemeChoseBtn\n"
                          "press ThemePanel/OK\nwait 6\ndump from_game.json\nquit\n";
     ASSERT_EQ(run.PlayText(script), 0) << run.Out();
     json open = Dump(run, "open"), same = Dump(run, "same"), chosen = Dump(run, "chosen"), changed = Dump(run, "changed"),
@@ -258,6 +260,9 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     EXPECT_EQ(same["scene"], "Start_0");
     EXPECT_EQ(same["panels"], json::array({"SettingPanel"}));
     EXPECT_EQ(chosen["settings"]["themePanel"]["marks"], json::array({false, true}));
+    // The panel opens on the page of the theme in use.
+    EXPECT_EQ(open["settings"]["themePanel"]["page"], 1);
+    EXPECT_EQ(Dump(run, "reopened")["settings"]["themePanel"]["page"], 2);
     EXPECT_EQ(changed["scene"], "Start_1");
     EXPECT_EQ(changed["panels"], json::array());
     EXPECT_EQ(DumpedPref(changed, "UITheme"), 1);
@@ -266,6 +271,35 @@ TEST_F(SettingsTest, TheThemePanelChangesTheTheme) {
     auto events = run.Events();
     for (const char* e : {"BasicInformation Theme=Grass", "BasicInformation Theme=Star"})
         EXPECT_EQ(Count(events, e) - Count(before, e), 1) << e;
+}
+
+// The theme panel shows one theme a page: a drag past a seventh of a page
+// turns it and a shorter one springs back, the arrows wrap round, a dot
+// goes to its page, and the pages come to rest exactly on one.
+TEST_F(SettingsTest, TheThemePanelShowsOneThemeAPage) {
+    HeadlessGame run("settings_theme_pages");
+    ASSERT_EQ(run.PlayText(Prepare("pref UITheme int 0")), 0) << run.Out();
+    // Across the pages' middle (design units): a page is 700 wide, a seventh 100.
+    std::string script = "wait 2\npress Top/SettingButton\nwait 1\npress SettingPanel/Content/Theme\nwait 1\n"
+                         "drag 560 900 500 900 0.3\nwait 1.5\ndump short.json\n"
+                         "drag 700 900 400 900 0.3\nwait 1.5\ndump long.json\n"
+                         "drag 400 900 700 900 0.3\nwait 1.5\ndump back.json\n"
+                         "press ThemePanel/Pager/Left\nwait 1.5\ndump wrapped.json\n"
+                         "press ThemePanel/Pager/Dot1\nwait 1.5\ndump dot.json\nquit\n";
+    ASSERT_EQ(run.PlayText(script), 0) << run.Out();
+    EXPECT_EQ(run.Out().find("press: no node showing"), std::string::npos) << run.Out();
+    struct Step {
+        const char* dump;
+        int page;
+        float scroll;
+    } steps[] = {{"short", 1, 0}, {"long", 2, 1}, {"back", 1, 0}, {"wrapped", 2, 1}, {"dot", 1, 0}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.dump);
+        json p = Dump(run, st.dump)["settings"]["themePanel"];
+        EXPECT_EQ(p["page"], st.page);
+        EXPECT_FLOAT_EQ(p["scroll"].get<float>(), st.scroll);
+        EXPECT_EQ(p["marks"], json::array({true, false}));  // turning a page chooses nothing
+    }
 }
 
 // The theme prompt is offered once, and only to the "TestUIChange2" group:

@@ -263,6 +263,18 @@ void Rows(AssetList& out, const Palette& p) {
         out.push_back(Make(p, "red_dot", s, "Lists and cells", "red notification dot (hotpoint)"));
     }
     {
+        Svg s(28, 28);
+        s.Add(CircleEl(14, 14, 10, p.panelLine.Darker(0.25).Str(), "fill-opacity=\"0.8\" stroke=\"#ffffff\" stroke-opacity=\"0.7\" stroke-width=\"2\""));
+        out.push_back(Make(p, "page_dot", s, "Lists and cells", "page dot of a paged view"));
+    }
+    {
+        Svg s(40, 40);
+        s.Add(CircleEl(20, 20, 15, s.Linear({{0, p.primaryTop}, {1, p.primaryBottom}}, 0, 5, 0, 35),
+                       "stroke=\"#ffffff\" stroke-width=\"4\" filter=\"" + s.Shadow(0, 1, 1, p.shadow, 0.4) + "\""));
+        s.Add(EllipseEl(16, 14, 6, 3.5, "#ffffff", "opacity=\"0.55\""));
+        out.push_back(Make(p, "page_dot_now", s, "Lists and cells", "the current page's dot of a paged view"));
+    }
+    {
         Svg s(190, 70);
         if (p.night) {
             s.Add(PathEl(RoundRectPath(6, 6, 178, 56, 28), Color::Hex("#000000").Str(), "fill-opacity=\"0.35\""));
