@@ -52,7 +52,8 @@ struct Vertex {
 
 class Renderer {
 public:
-    // A font face no text was drawn with for this long is closed at a scene change.
+    // A font face no text was drawn with for this long is closed at a scene
+    // change, and checked for as often.
     static constexpr std::uint64_t kFaceIdleFrames = 120;
     // Frames between two givings back of the heap's free pages.
     static constexpr std::uint64_t kTrimFrames = 120;

@@ -179,10 +179,10 @@ void PictureControl::InitAlbumPlay(float) {
 }
 
 void PictureControl::ReadLevel(const std::string& id, int needRows) {
-    // The pair on screen goes first: no frame is drawn until the new one is
-    // shown, and its textures are decoded into again rather than made anew
-    // beside it (a restart finds its pictures kept, see StartPair).
-    LetWonPicturesGo();
+    // No frame is drawn until the new pair is shown: the old one's textures
+    // are decoded into rather than new ones made beside them (a restart
+    // finds its pictures kept, see StartPair).
+    LetPicturesGo();
     pictureID = id;
     state::LevelData d = state::AssetsReader::ReadLevel(id, needRows);
     picSource1 = d.first;
@@ -206,17 +206,18 @@ void PictureControl::ReadData() {
 
 // The next level's pictures decode while the result panel shows: a continue
 // then finds them ready, and the won level's are let go first (see
-// LetWonPicturesGo), so that one level's pair is held at a time.
+// LetPicturesGo), so that one level's pair is held at a time.
 void PictureControl::DecodeNextLevel() {
     const int next = state::GameCommon::level();
     if (next >= 1 && next <= state::GameData::GetLevelCount())
         state::AssetsReader::DecodeAhead(state::AssetsReader::GetName(next));
 }
 
-// Under the result panel the won pictures would show only as thin strips at
-// its edges: they go before the next level's pair is decoded, so that one
-// level's pair is held at a time (the panel's card has a copy of its own).
-void PictureControl::LetWonPicturesGo() {
+// The pictures on screen go, a plain card in their place, so that one
+// level's pair is held at a time: under the result panel, where they would
+// show only as thin strips at its edges (its card has a copy of its own),
+// and as a level starts.
+void PictureControl::LetPicturesGo() {
     for (Picture* p : {picture_1, picture_2})
         if (p) p->ClearPicture();
     picSource1.reset();
@@ -328,7 +329,7 @@ void PictureControl::Success() {
         return;
     }
     links::OpenSuccessPanel();
-    LetWonPicturesGo();
+    LetPicturesGo();
     DecodeNextLevel();
 }
 

@@ -86,7 +86,7 @@ private:
     void CountLevelPassed();
     void CancelWinSteps();
     void DecodeNextLevel();
-    void LetWonPicturesGo();
+    void LetPicturesGo();
     engine::Routine SkipDelayRoutine();
 };
 
